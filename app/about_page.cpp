@@ -2,7 +2,6 @@
 
 std::vector<std::string> AboutLines;
 int AboutLineCount = 1;
-int BadgesPerRow = 16;
 
 void MakeAboutLines() {
   AboutLines.assign(100, "");

@@ -7,6 +7,5 @@
 // ---- whole run
 extern std::vector<std::string> AboutLines;   // 100 texts, lines 1 .. AboutLineCount - 1
 extern int AboutLineCount;                    // starts at 1
-extern int BadgesPerRow;                      // badges the score table shows per row
 
 void MakeAboutLines();

@@ -5,8 +5,8 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "game/game_state.h"
-#include "game/play_loop.h"
+#include "game/game.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "settings/controls.h"
 #include "settings/settings_panel.h"
@@ -14,11 +14,10 @@
 FrontEndState Front;
 
 namespace {
-constexpr int kEscape = 27;
 // The actions that start a game from the title: the four buttons, up and down.
-constexpr int kStartActions[6] = {10, 11, 12, 13, 0, 8};
+constexpr int kStartActions[6] = {action::Fire1, action::Fire2, action::Fire3, action::Fire4, action::Up, action::Down};
 // Keys and buttons that act once per press through TabLatch: 1, 2, 3, F1-F3.
-constexpr int kTabKeys[6] = {49, 50, 51, 112, 113, 114};
+constexpr int kTabKeys[6] = {vk::Digit1, vk::Digit2, vk::Digit3, vk::F1, vk::F2, vk::F3};
 
 bool AnyStartInput() {
   for (int player = 1; player <= 4; ++player)
@@ -56,13 +55,13 @@ int FrontEndFrame() {
   if (!Front.StartHeld) Front.StartLatch = 0;
 
   // This game has one mode: every step lands on 0 again.
-  if (!Front.StartLatch && (ControlValue(0, 1) || ControlValue(0, 2))) {
+  if (!Front.StartLatch && (ControlValue(action::Up, 1) || ControlValue(action::Up, 2))) {
     Front.StartLatch = 1;
     CurrentGameMode -= 1;
     PlaySfx(98, 0.95f, 1, 0);
     if (CurrentGameMode == -1) CurrentGameMode = 0;
   }
-  if (!Front.StartLatch && (ControlValue(8, 1) || ControlValue(8, 2))) {
+  if (!Front.StartLatch && (ControlValue(action::Down, 1) || ControlValue(action::Down, 2))) {
     Front.StartLatch = 1;
     CurrentGameMode += 1;
     PlaySfx(98, 1.05f, 1, 0);
@@ -75,8 +74,8 @@ int FrontEndFrame() {
 
   EndFrame(1);
 
-  if (!plat::KeyDown(kEscape)) Front.EscapeLatch = 0;
-  if (!Front.EscapeLatch && plat::KeyDown(kEscape)) Front.QuitRequested = 1;
+  if (!plat::KeyDown(vk::Escape)) Front.EscapeLatch = 0;
+  if (!Front.EscapeLatch && plat::KeyDown(vk::Escape)) Front.QuitRequested = 1;
   return Front.QuitRequested;
 }
 

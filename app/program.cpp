@@ -2,14 +2,14 @@
 
 #include "app/about_page.h"
 #include "app/front_end.h"
-#include "app/game_constants.h"
 #include "audio/sfx.h"
 #include "display/debug_log.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
+#include "display/game_identity.h"
 #include "display/notices.h"
-#include "game/game_state.h"
+#include "game/game.h"
 #include "platform/platform.h"
 #include "settings/controls.h"
 #include "settings/joysticks.h"
@@ -24,7 +24,7 @@ const char* const kHyphens = "----------------------------";
 
 void MakeProgramTables() {
   MakeGameTables();
-  for (int i = 0; i < 3; ++i) BackdropColour[i] = BackdropTarget[i] = (i == 0 ? 1.0f : i == 1 ? 0.0f : 0.2f);
+  MakeBackdrop();
   MakeAboutLines();
   MakeFrameState();
   MakeDrawBudgets();
@@ -35,7 +35,6 @@ void MakeProgramTables() {
   MakeKeyBindings();
   MakeSoundTables();
   MakeSettingsPanelState();
-  CurrentBest.assign(31, 0);
 }
 
 void StartUp() {
@@ -64,10 +63,7 @@ void StartUp() {
 
   const uint32_t loadingEnds = plat::Millis() + 2500;
   ApplyDisplaySettings();
-  PlayerCount = 4;
-  BadgesPerRow = 16;
   PauseState = 0;
-  CurrentBest.assign(31, 0);
   DebugLog("Finished Loading");
   // The loading picture stays at least 2.5 seconds.
   while (plat::Millis() < loadingEnds) {

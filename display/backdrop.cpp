@@ -6,8 +6,13 @@
 #include "display/draw_helpers.h"
 #include "platform/platform.h"
 
-float BackdropColour[3] = {1.0f, 0.0f, 0.2f};
-float BackdropTarget[3] = {1.0f, 0.0f, 0.2f};
+float BackdropColour[3];
+float BackdropTarget[3];
+
+void MakeBackdrop() {
+  const float start[3] = {1.0f, 0.0f, 0.2f};
+  for (int i = 0; i < 3; ++i) BackdropColour[i] = BackdropTarget[i] = start[i];
+}
 
 void DrawBackdrop() {
   ResetDrawState();

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/game_constants.h"
 #include "audio/sfx.h"
 #include "display/debug_log.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
+#include "display/game_identity.h"
 #include "display/frame.h"
 #include "platform/platform.h"
 #include "scores/score_table.h"

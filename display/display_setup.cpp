@@ -5,7 +5,7 @@
 #include "display/common_assets.h"
 #include "display/debug_log.h"
 #include "display/notices.h"
-#include "game/game_assets.h"
+#include "game/game.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 

@@ -19,6 +19,8 @@ extern float BackdropColour[3];
 extern float BackdropTarget[3];
 
 void MakeFontTables();
+// Both backdrop colours to the start tint (1, 0, 0.2).
+void MakeBackdrop();
 void MakeDrawBudgets();
 
 // Rotation 0, scale 1, white, alpha 1, alpha blending.

@@ -3,6 +3,11 @@
 // the settings panel and global keys, the debug overlay, the pointer and its
 // captured state, pacing to 60 frames per second, notices, showing the
 // frame, the frame rate and the window-close check.
+//
+// EndFrame is declared here, below every screen, so that any screen can
+// close its frame; the shell defines it (app/frame_end.cpp), because a frame
+// end opens the settings panel, the pause menu and the farewell, which sit
+// above this room.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +30,7 @@ void MakeFrameState();
 // Clears the back buffer when clear is 1, then resets the draw counts.
 void BeginFrame(int clear);
 // Closes the frame; returns the pause menu's result when one was opened, else 0.
+// Defined by the shell.
 int EndFrame(int showPointer);
 
 // ---- the frame-end arithmetic, on its own for tests

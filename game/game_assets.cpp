@@ -1,4 +1,4 @@
-#include "game/game_assets.h"
+#include "game/game.h"
 
 #include "display/frame.h"
 

@@ -1,4 +1,4 @@
-#include "game/play_loop.h"
+#include "game/game.h"
 
 // The play loop is not built yet: a started game ends at once, and the
 // front end takes over again as after any game.

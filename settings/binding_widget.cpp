@@ -3,6 +3,7 @@
 #include "display/common_assets.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "settings/controls.h"
 #include "settings/joysticks.h"
@@ -10,7 +11,6 @@
 
 namespace {
 constexpr int kWidgetSize = 48;
-constexpr int kBackspace = 8;
 constexpr int kEntryHeight = 14, kEntrySpacing = 15;
 
 struct BlockWidget {
@@ -51,8 +51,8 @@ void BindingWidget(int index, int x, int y) {
     highlight = true;
     const int c = DetectControl();
     // Codes 1-7 are the mouse buttons and unused keys: never bound.
-    if (c > kBackspace) code = c;
-    else if (c == kBackspace) code = 0;
+    if (c > vk::Backspace) code = c;
+    else if (c == vk::Backspace) code = 0;
   }
   if (ControlCodeHeld(code)) highlight = true;
 

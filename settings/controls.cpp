@@ -1,5 +1,6 @@
 #include "settings/controls.h"
 
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "settings/joysticks.h"
 
@@ -8,7 +9,6 @@ std::vector<int> KeyBindings;
 namespace {
 constexpr float kAxisMargin = 0.3f;
 constexpr int kFirstJoystickCode = 300, kLastJoystickCode = 499, kCodesPerJoystick = 50;
-constexpr int kF11 = 122, kF12 = 123;
 
 // Platform axis (0 X, 1 Y, 2 Z, 3 R, 4 U, 5 V) of each sub-code pair s / 2.
 constexpr int kAxisOfPair[6] = {1, 0, 2, 4, 5, 3};
@@ -112,14 +112,14 @@ const char* OwnName(int code) {
 int DefaultKeyBinding(int index) {
   // Player 1: arrows for the directions, Z X C V for the buttons.
   switch (index) {
-    case 0: return 38;
-    case 3: return 37;
-    case 5: return 39;
-    case 8: return 40;
-    case 10: return 90;
-    case 11: return 88;
-    case 12: return 67;
-    case 13: return 86;
+    case action::Up: return vk::Up;
+    case action::Left: return vk::Left;
+    case action::Right: return vk::Right;
+    case action::Down: return vk::Down;
+    case action::Fire1: return vk::Z;
+    case action::Fire2: return vk::X;
+    case action::Fire3: return vk::C;
+    case action::Fire4: return vk::V;
     default: return 0;
   }
 }
@@ -145,7 +145,7 @@ int ControlValue(int action, int player) {
 }
 
 int DetectControl() {
-  if (plat::KeyDown(kF11) || plat::KeyDown(kF12)) return 0;
+  if (plat::KeyDown(vk::F11) || plat::KeyDown(vk::F12)) return 0;
   for (int vk = 1; vk <= 255; ++vk)
     if (plat::KeyDown(vk)) return vk;
   for (int j = 1; j <= JoystickCount; ++j) {
@@ -169,4 +169,8 @@ std::string KeyName(int code) {
     case 23: return "Left";
     default: return std::to_string(s - 30);
   }
+}
+
+bool AltF4Held() {
+  return plat::KeyDown(vk::F4) && (plat::KeyDown(vk::LeftAlt) || plat::KeyDown(vk::RightAlt));
 }

@@ -11,6 +11,18 @@
 #include <string>
 #include <vector>
 
+// Action numbers: what each entry of a player's bindings is for.
+namespace action {
+inline constexpr int Up = 0;
+inline constexpr int Left = 3;
+inline constexpr int Right = 5;
+inline constexpr int Down = 8;
+inline constexpr int Fire1 = 10;   // start, run
+inline constexpr int Fire2 = 11;   // start, jump
+inline constexpr int Fire3 = 12;
+inline constexpr int Fire4 = 13;
+}  // namespace action
+
 // ---- whole run
 // 101 control codes; action a of player p is entry (p - 1) * 20 + a.
 extern std::vector<int> KeyBindings;
@@ -32,5 +44,8 @@ int DetectControl();
 // The name shown for a code. Codes without a name of their own are named by
 // their joystick sub-code ("X+", "Up", or the button number).
 std::string KeyName(int code);
+// Alt+F4: F4 held with the left or the right Alt key; ends the program
+// from any screen.
+bool AltF4Held();
 // True when code 0-255 has a name of its own in the key table.
 bool KeyHasOwnName(int code);

@@ -4,6 +4,7 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
+#include "game/game.h"
 #include "platform/platform.h"
 #include "settings/binding_widget.h"
 #include "settings/settings.h"
@@ -11,7 +12,7 @@
 
 int SettingsPanelOpen = 0;
 int SettingsPanelY = -300;
-int PlayerCount = 4;
+int PlayerCount = 0;
 
 namespace {
 constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
@@ -103,7 +104,7 @@ void AudioColumn(int Y) {
 void MakeSettingsPanelState() {
   SettingsPanelOpen = 0;
   SettingsPanelY = -300;
-  PlayerCount = 4;
+  PlayerCount = GamePlayerCount;
 }
 
 const char* SizeVerdict(int height, int* r, int* g, int* b) {

@@ -216,7 +216,7 @@ TEST(BuiltFiles, HaveTheShapesTheFrameworkCutsThemInto) {
   struct Pic { const char* file; int minW, maxW, minH, maxH; };
   const Pic pics[] = {
       {"Common/icons.png", 128, 128, 128, 128},
-      {"264/badges.png", 256, 256, 256, 256},
+      {POGWIN_WEEK_FOLDER "/badges.png", 256, 256, 256, 256},
       {"Common/logo.png", 256, 400, 32, 200},
       {"Common/Kelpnest.png", 256, 400, 32, 200},
   };
@@ -230,15 +230,21 @@ TEST(BuiltFiles, HaveTheShapesTheFrameworkCutsThemInto) {
     EXPECT_GE(img.height, p.minH);
     EXPECT_LE(img.height, p.maxH);
   }
-  for (const char* n : {"002", "003", "004", "005", "006", "007", "008", "098"}) {
+  // Every effect recipe in the game's asset folder becomes a sound.
+  int effects = 0;
+  for (const auto& recipe : fs::directory_iterator(fs::path(POGWIN_SOURCE_DIR) / "assets" / POGWIN_WEEK_FOLDER)) {
+    if (recipe.path().extension() != ".sfx") continue;
+    ++effects;
+    const std::string n = recipe.path().stem().string();
     SCOPED_TRACE(n);
     Wav wav;
-    ASSERT_EQ(ReadWav((files / "264" / (std::string(n) + ".wav")).string(), wav), "");
+    ASSERT_EQ(ReadWav((files / POGWIN_WEEK_FOLDER / (n + ".wav")).string(), wav), "");
     EXPECT_EQ(wav.channels, 1);
     EXPECT_EQ(wav.bits, 16);
     EXPECT_GT(wav.samples.size(), size_t(wav.rate) / 50);
     EXPECT_LT(wav.samples.size(), size_t(wav.rate) * 2);
   }
+  EXPECT_GE(effects, 8) << "the game plays effects 2 to 8 and 98";
   for (const char* font : {"SVBasicManual.ttf", "November.ttf", "Blue Highway.ttf", "Acknowledge TT BRK.ttf"}) {
     SCOPED_TRACE(font);
     const std::vector<uint8_t> f = storedpng::ReadBytes((files / "Common" / font).string());

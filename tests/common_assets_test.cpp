@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/game_constants.h"
+#include "display/game_identity.h"
+#include "game/game.h"
 #include "app/program.h"
 #include "audio/sfx.h"
 #include "display/common_assets.h"
@@ -59,7 +60,7 @@ class CommonAssets : public ::testing::Test {
 };
 
 TEST_F(CommonAssets, LogsOneLineForEachEffectPresent) {
-  for (const auto& entry : fs::directory_iterator(folder + "Files/264"))
+  for (const auto& entry : fs::directory_iterator(folder + "Files/" + GameFolder()))
     if (entry.path().extension() == ".wav" && entry.path().stem() != "002" && entry.path().stem() != "098")
       fs::remove(entry.path());
   const auto log = Load();

@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "display/debug_log.h"
 #include "display/display_setup.h"
+#include "display/game_identity.h"
 #include "display/notices.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -55,7 +56,7 @@ class DisplaySetUp : public ::testing::Test {
     mode.modes = std::move(modes);
     ASSERT_TRUE(plat::Init(&mode));
     MakeProgramTables();
-    plat::ChangeDir(folder + "Files/264/");
+    plat::ChangeDir(folder + "Files/" + GameFolder());
   }
   void TearDown() override { plat::Shutdown(); }
   std::vector<std::string> LogOf(std::function<void()> step) {

@@ -11,6 +11,7 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
+#include "display/game_identity.h"
 #include "platform/text_lines.h"
 
 namespace fs = std::filesystem;
@@ -35,9 +36,9 @@ std::string MakeProgramFolder(bool withFiles) {
   // built program may have left there.
   if (withFiles) {
     fs::create_directory(folder + "Files");
-    for (const char* sub : {"Common", "264"})
+    for (const std::string& sub : {std::string("Common/"), GameFolder()})
       fs::copy(RuntimeFolder() + "Files/" + sub, folder + "Files/" + sub, fs::copy_options::recursive);
-    for (const char* leftover : {"264/nuscores.dat", "264/crash.dat"}) fs::remove(folder + "Files/" + leftover);
+    for (const char* leftover : {"nuscores.dat", "crash.dat"}) fs::remove(folder + "Files/" + GameFolder() + leftover);
   }
   return folder;
 }

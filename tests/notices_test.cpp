@@ -7,7 +7,7 @@
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "display/notices.h"
-#include "game/game_state.h"
+#include "game/game.h"
 #include "platform/platform.h"
 #include "tests/harness.h"
 

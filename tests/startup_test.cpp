@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <random>
 
+#include "display/game_identity.h"
+#include "game/game.h"
 #include "tests/harness.h"
 
 namespace fs = std::filesystem;
@@ -18,8 +20,8 @@ using harness::ProgramRun;
 
 std::vector<std::string> ExpectedLog(const std::vector<int>& effects, bool settingsFile) {
   std::vector<std::string> log = {
-      "Orvendal's Tumblestar Engine", "----------------------------", "Week #264",
-      "----------------------------", "#264 : Pogwin Zib", "----------------------------", "", "Loading"};
+      "Orvendal's Tumblestar Engine", "----------------------------", "Week #" + std::to_string(WeekNumber),
+      "----------------------------", WindowTitle, "----------------------------", "", "Loading"};
   if (settingsFile) log.push_back("\tReading Setup File");
   for (const char* l : {"Setting Audio Driver", "Set Audio Driver", "", "\tRequested Resolution : 800x600",
                         "\tSetup Loaded", "", "Grabbing Previous Scores", "", "", "-=-=-=-=-=-=-=-=-=-=-=-=-=-",

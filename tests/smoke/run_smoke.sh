@@ -4,6 +4,9 @@
 # again on Alt+F4, each time with exit code 0 and a written Setup.ini.
 set -uo pipefail
 program="$1"
+week="${2:?usage: run_smoke.sh PROGRAM WEEK FOLDER}"
+folder="${3:?usage: run_smoke.sh PROGRAM WEEK FOLDER}"   # the game's folder under Files/
+title="#$week : Pogwin Zib"
 bin_dir=$(dirname "$program")
 work=$(mktemp -d /tmp/pogwin-smoke-XXXXXX)
 cleanup() {
@@ -17,8 +20,8 @@ fail() { echo "FAIL: $*"; [ -f "$work/game/Files/Debug.txt" ] && cat "$work/game
 # A fresh program folder: the binary and the built assets only.
 mkdir -p "$work/game/Files"
 cp "$program" "$work/game/"
-cp -r "$bin_dir/Files/Common" "$bin_dir/Files/264" "$work/game/Files/"
-rm -f "$work/game/Files/264/nuscores.dat" "$work/game/Files/264/crash.dat"
+cp -r "$bin_dir/Files/Common" "$bin_dir/Files/$folder" "$work/game/Files/"
+rm -f "$work/game/Files/$folder/nuscores.dat" "$work/game/Files/$folder/crash.dat"
 
 # Xvfb on the first free display number.
 for n in $(seq 91 120); do
@@ -48,9 +51,9 @@ run_once() {  # name, quit keys
   # Started from another folder: the program finds its files by itself.
   (cd / && exec "$work/game/pogwin") &
   game_pid=$!
-  window=$(timeout 20 xdotool search --sync --name '^#264 : Pogwin Zib$' | head -n 1)
-  [ -n "$window" ] || fail "$1: no window titled '#264 : Pogwin Zib'"
-  [ "$(xdotool getwindowname "$window")" = "#264 : Pogwin Zib" ] || fail "$1: wrong title"
+  window=$(timeout 20 xdotool search --sync --name "^$title\$" | head -n 1)
+  [ -n "$window" ] || fail "$1: no window titled '$title'"
+  [ "$(xdotool getwindowname "$window")" = "$title" ] || fail "$1: wrong title"
   wait_for_log "Finished Loading" 30 || fail "$1: start-up never finished"
   sleep 3   # the loading picture, then the title
   kill -0 "$game_pid" 2>/dev/null || fail "$1: the program died on the title screen"
@@ -71,7 +74,7 @@ run_once() {  # name, quit keys
 start_game() {  # name
   (cd / && exec "$work/game/pogwin") &
   game_pid=$!
-  window=$(timeout 20 xdotool search --sync --name '^#264 : Pogwin Zib$' | head -n 1)
+  window=$(timeout 20 xdotool search --sync --name "^$title\$" | head -n 1)
   [ -n "$window" ] || fail "$1: no window"
   wait_for_log "Finished Loading" 30 || fail "$1: start-up never finished"
   sleep 3

@@ -1,5 +1,6 @@
-#include "app/game_constants.h"
+#include "display/game_identity.h"
 
+#include "game/game.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,0 +1,99 @@
+// The frame end: what every frame needs whatever screen is showing. It lives
+// with the shell because it opens screens (the settings panel, the pause
+// menu, the farewell) that themselves run frames; display/frame.h declares
+// it below them all so that any screen can close its frame.
+#include <string>
+
+#include "app/closing_screen.h"
+#include "display/common_assets.h"
+#include "display/display_setup.h"
+#include "display/draw_helpers.h"
+#include "display/frame.h"
+#include "display/notices.h"
+#include "display/screenshot.h"
+#include "platform/key_codes.h"
+#include "platform/platform.h"
+#include "settings/controls.h"
+#include "settings/pause_menu.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "settings/settings_panel.h"
+
+namespace {
+void DrawDebugOverlay() {
+  plat::DrawText(std::to_string(Fps), 2, 2);
+  plat::SetFont(FontSlots[2]);
+  auto budget = [](int c) { return std::to_string(DrawCounts[c]) + "/" + std::to_string(DrawLimits[c]); };
+  plat::DrawText("Collection : " + std::to_string(GcCount), 2, 40);
+  plat::DrawText("Used Memory : " + std::to_string(plat::HeapBytesInUse()), 2, 60);
+  plat::DrawText("Drawn Images : " + budget(1), 2, 80);
+  plat::DrawText("Drawn Glow : " + budget(2), 2, 100);
+  plat::DrawText("Drawn Particles : " + budget(3), 2, 120);
+  plat::DrawText("Hit F12 to remove this", 2, 150);
+}
+}  // namespace
+
+int EndFrame(int showPointer) {
+  int result = 0;
+  DrawScorePopups();
+
+  if (plat::KeyHit(vk::Tab)) {
+    SettingsPanelOpen = 1 - SettingsPanelOpen;
+    WriteSettings();
+  }
+  // C++ has no collector: the figure is the number of free chunks the heap
+  // keeps for reuse, read on the frames slow-system mode drops.
+  if (FrameToggle == 1) GcCount = plat::HeapFreeChunks();
+
+  const bool shown = FrameToggle == 0 || Settings.SlowSystem == 0;
+  if (shown) {
+    if (plat::KeyHit(vk::F11)) TakeScreenshot();
+    if (plat::KeyDown(vk::Escape) && PauseState == 1) {
+      PauseState = 2;
+      const uint32_t pausedAt = plat::Millis();
+      result = PauseMenu();
+      PauseState = 1;
+      GameStartTime += plat::Millis() - pausedAt;
+    }
+  }
+
+  SettingsPanel();
+
+  ResetDrawState();
+  SetDrawScale(1.5f, 1.5f);
+  plat::SetFont(FontSlots[1]);
+  if (plat::KeyHit(vk::F12)) DebugOverlayOn = 1 - DebugOverlayOn;
+  if (DebugOverlayOn) DrawDebugOverlay();
+
+  if (showPointer == 1 || SettingsPanelOpen == 1)
+    plat::DrawImage(IconsSmooth, plat::MouseX() + 12, plat::MouseY() + 12, 63);
+
+  PrevMouseX = MouseX;
+  PrevMouseY = MouseY;
+  MouseX = static_cast<int>(plat::MouseX());
+  MouseY = static_cast<int>(plat::MouseY());
+  LeftClick = plat::MouseHit(1);
+  RightClick = plat::MouseHit(2);
+
+  // Pacing: the deadline advances a whole frame at a time so the rate holds
+  // at 60 whatever the rest of the frame end costs. The renderer gets the
+  // frame's drawing first, to work on while we wait; 1 ms sleeps bring the
+  // wait close and an absolute sleep ends it on the deadline itself, as
+  // whole-millisecond sleeps alone would overshoot by up to two.
+  FrameDeadline = NextFrameDeadline(FrameDeadline, plat::Millis());
+  plat::FlushDrawing();
+  while (plat::Millis() + 1 < FrameDeadline) plat::Sleep(1);
+  plat::SleepUntil(FrameDeadline);
+
+  DrawNotices();
+
+  if (Settings.SlowSystem == 0 || FrameToggle == 0) plat::PresentFrame();
+
+  const uint32_t now = plat::Millis();
+  Fps = NextFps(Fps, now - LastFrameTime);
+  LastFrameTime = now;
+  FrameToggle = 1 - FrameToggle;
+
+  if (AltF4Held() || plat::CloseRequested()) ClosingScreen();
+  return result;
+}

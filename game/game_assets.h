@@ -1,4 +1,0 @@
-// The game's own images and level file, loaded after the common assets.
-#pragma once
-
-void LoadGameAssets();
