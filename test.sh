@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Set up, build and run the whole test suite headless: a short run of every
-# fuzz target (clang, sanitizers), then the unit, program and smoke tests.
+# fuzz target (clang, sanitizers), the unit and program tests built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the smoke test of the
+# shipped (release) program in a real Xvfb window.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
+jobs="$(nproc)"
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug \
   -DPOGWIN_FUZZ=ON -DPOGWIN_TESTS=OFF -DPOGWIN_BENCH=OFF
-cmake --build build-fuzz -j"$(nproc)" \
+cmake --build build-fuzz -j"$jobs" \
   --target settings_reader_fuzz png_loader_fuzz wav_loader_fuzz ogg_loader_fuzz
-(cd build-fuzz && ctest --output-on-failure -j"$(nproc)")
+(cd build-fuzz && ctest --output-on-failure -j"$jobs" -L fuzz)
+
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOGWIN_SANITIZE=ON -DPOGWIN_BENCH=OFF
+cmake --build build-sanitize -j"$jobs"
+(cd build-sanitize && ctest --output-on-failure -j"$jobs" --timeout 300 -L 'quick|program')
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)"
-cd build
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+cmake --build build -j"$jobs"
+(cd build && ctest --output-on-failure --timeout 300 -L smoke)
