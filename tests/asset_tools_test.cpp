@@ -9,6 +9,7 @@
 
 #include <sys/wait.h>
 
+#include "platform/png_reader.h"
 #include "tests/stored_png.h"
 
 namespace fs = std::filesystem;
@@ -219,6 +220,9 @@ TEST(BuiltFiles, HaveTheShapesTheFrameworkCutsThemInto) {
       {POGWIN_WEEK_FOLDER "/badges.png", 256, 256, 256, 256},
       {"Common/logo.png", 256, 400, 32, 200},
       {"Common/Kelpnest.png", 256, 400, 32, 200},
+      {"264/gfx.png", 320, 320, 320, 320},
+      // Centred left of the score panel on the title screen, about 900 wide.
+      {"264/logo.png", 560, 860, 120, 280},
   };
   for (const Pic& p : pics) {
     SCOPED_TRACE(p.file);
@@ -250,5 +254,144 @@ TEST(BuiltFiles, HaveTheShapesTheFrameworkCutsThemInto) {
     const std::vector<uint8_t> f = storedpng::ReadBytes((files / "Common" / font).string());
     ASSERT_GE(f.size(), 12u);
     EXPECT_EQ(storedpng::Be32(f.data()), 0x00010000u) << "not a TrueType outline font";
+  }
+}
+
+namespace {
+
+// The game's sprite sheet as the game loads it (masked), cut into its 400 frames.
+struct Sprites {
+  plat::detail::DecodedPng png;
+  std::string Load() {
+    const std::vector<uint8_t> f = storedpng::ReadBytes((RuntimeDir() / "Files/264/gfx.png").string());
+    if (!plat::detail::DecodePng(f.data(), f.size(), true, png)) return "gfx.png does not decode";
+    if (png.width != 320 || png.height != 320) return "gfx.png is not 320 x 320";
+    return "";
+  }
+  uint32_t At(int frame, int x, int y) const {
+    return png.argb[size_t((frame / 20) * 16 + y) * 320 + size_t((frame % 20) * 16 + x)];
+  }
+  static bool Opaque(uint32_t argb) { return (argb >> 24) != 0; }
+  int OpaqueCount(int frame) const {
+    int n = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) n += Opaque(At(frame, x, y));
+    return n;
+  }
+  bool Same(int a, int b) const {
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        if (At(a, x, y) != At(b, x, y)) return false;
+    return true;
+  }
+  // Opaque pixels not joined (8 ways) to the largest opaque patch: pixels
+  // that would kill or collect at a distance from what the player sees.
+  int StrayPixels(int frame) const {
+    int label[16][16] = {};
+    int sizes[257] = {};
+    int next = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        if (!Opaque(At(frame, x, y)) || label[y][x]) continue;
+        ++next;
+        std::vector<std::pair<int, int>> todo{{x, y}};
+        label[y][x] = next;
+        while (!todo.empty()) {
+          auto [cx, cy] = todo.back();
+          todo.pop_back();
+          ++sizes[next];
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+              const int nx = cx + dx, ny = cy + dy;
+              if (nx < 0 || ny < 0 || nx > 15 || ny > 15 || label[ny][nx] || !Opaque(At(frame, nx, ny))) continue;
+              label[ny][nx] = next;
+              todo.push_back({nx, ny});
+            }
+        }
+      }
+    int total = 0, largest = 0;
+    for (int i = 1; i <= next; ++i) {
+      total += sizes[i];
+      largest = std::max(largest, sizes[i]);
+    }
+    return total - largest;
+  }
+};
+
+}  // namespace
+
+// The frames the game draws are there, and nothing else is, so a sprite the
+// game never draws cannot hide in the sheet nor a drawn one be blank.
+TEST(GameSprites, DrawnFramesHoldArtAndEveryOtherCellIsClear) {
+  Sprites s;
+  ASSERT_EQ(s.Load(), "");
+  std::vector<bool> used(400, false);
+  for (int f : {0, 1, 2, 3, 4, 5, 6, 21, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32}) used[size_t(f)] = true;
+  for (int f = 40; f <= 55; ++f) used[size_t(f)] = true;
+  for (int f = 60; f <= 65; ++f) used[size_t(f)] = true;
+  for (int f = 80; f <= 84; ++f) used[size_t(f)] = true;
+  for (int f = 0; f < 400; ++f) {
+    if (used[size_t(f)])
+      EXPECT_GT(s.OpaqueCount(f), 12) << "frame " << f << " is (almost) empty";
+    else
+      EXPECT_EQ(s.OpaqueCount(f), 0) << "frame " << f << " should be clear";
+  }
+}
+
+TEST(GameSprites, AnimationsMoveAndTheExitOpens) {
+  Sprites s;
+  ASSERT_EQ(s.Load(), "");
+  struct Run { const char* name; int first, last; };
+  const Run runs[] = {{"walk", 1, 4}, {"fire", 40, 55}, {"spikes", 60, 65}, {"crumble", 80, 84}};
+  for (const Run& r : runs)
+    for (int a = r.first; a <= r.last; ++a)
+      for (int b = a + 1; b <= r.last; ++b) EXPECT_FALSE(s.Same(a, b)) << r.name << ": frames " << a << " and " << b;
+  // The open doorway is drawn over the closed door: it must change it.
+  int changed = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      changed += Sprites::Opaque(s.At(27, x, y)) && s.At(27, x, y) != s.At(26, x, y);
+  EXPECT_GT(changed, 30) << "the open exit hardly differs from the closed one";
+  // Each crumbling stage has less ledge than the one before.
+  for (int f = 81; f <= 84; ++f) EXPECT_LT(s.OpaqueCount(f), s.OpaqueCount(f - 1)) << "stage " << f;
+}
+
+// What touches is what shows: the hero, the spikes and the swinging hazards
+// are tested pixel by pixel, so a loose pixel would kill from thin air.
+TEST(GameSprites, HitAreasAreSolidShapesStandingWhereTheGameExpects) {
+  Sprites s;
+  ASSERT_EQ(s.Load(), "");
+  std::vector<int> touched = {0, 1, 2, 3, 4, 5, 6, 29, 30, 31, 32};
+  for (int f = 60; f <= 65; ++f) touched.push_back(f);
+  for (int f : touched) EXPECT_EQ(s.StrayPixels(f), 0) << "frame " << f;
+  // The game puts the hero's cell on the ledge below, so his feet must reach
+  // the cell's bottom row or he floats; ledges carry him on their top row.
+  auto rowOpaque = [&](int f, int y) {
+    int n = 0;
+    for (int x = 0; x < 16; ++x) n += Sprites::Opaque(s.At(f, x, y));
+    return n;
+  };
+  for (int f = 0; f <= 4; ++f) EXPECT_GT(rowOpaque(f, 15), 0) << "hero frame " << f << " floats";
+  for (int f : {21, 23, 80, 28}) EXPECT_EQ(rowOpaque(f, 0), 16) << "ledge frame " << f << " has gaps on top";
+  // The square under every cell lets the backdrop show through.
+  int solid = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) solid += (s.At(24, x, y) >> 24) >= 0x80;
+  EXPECT_EQ(solid, 0) << "background pixels at half opacity or more";
+}
+
+TEST(GameLogo, LoadsAsTheGameLoadsIt) {
+  const std::vector<uint8_t> f = storedpng::ReadBytes((RuntimeDir() / "Files/264/logo.png").string());
+  plat::detail::DecodedPng png;
+  ASSERT_TRUE(plat::detail::DecodePng(f.data(), f.size(), true, png));
+  int opaque = 0, clear = 0;
+  for (uint32_t p : png.argb) ((p >> 24) == 0xff ? opaque : clear) += (p >> 24) == 0xff || (p >> 24) == 0;
+  // Lettering with see-through space around it, not a filled box.
+  EXPECT_GT(opaque, int(png.argb.size()) / 5);
+  EXPECT_GT(clear, int(png.argb.size()) / 5);
+  // Nothing hugs the border, so the smoothing filter has no edge to smear.
+  for (int x = 0; x < png.width; ++x) {
+    EXPECT_EQ(png.argb[size_t(x)] >> 24, 0u);
+    EXPECT_EQ(png.argb[size_t(png.height - 1) * size_t(png.width) + size_t(x)] >> 24, 0u);
   }
 }
