@@ -220,9 +220,9 @@ TEST(BuiltFiles, HaveTheShapesTheFrameworkCutsThemInto) {
       {POGWIN_WEEK_FOLDER "/badges.png", 256, 256, 256, 256},
       {"Common/logo.png", 256, 400, 32, 200},
       {"Common/Kelpnest.png", 256, 400, 32, 200},
-      {"264/gfx.png", 320, 320, 320, 320},
+      {POGWIN_WEEK_FOLDER "/gfx.png", 320, 320, 320, 320},
       // Centred left of the score panel on the title screen, about 900 wide.
-      {"264/logo.png", 560, 860, 120, 280},
+      {POGWIN_WEEK_FOLDER "/logo.png", 560, 860, 120, 280},
   };
   for (const Pic& p : pics) {
     SCOPED_TRACE(p.file);
@@ -263,7 +263,7 @@ namespace {
 struct Sprites {
   plat::detail::DecodedPng png;
   std::string Load() {
-    const std::vector<uint8_t> f = storedpng::ReadBytes((RuntimeDir() / "Files/264/gfx.png").string());
+    const std::vector<uint8_t> f = storedpng::ReadBytes((RuntimeDir() / "Files" / POGWIN_WEEK_FOLDER / "gfx.png").string());
     if (!plat::detail::DecodePng(f.data(), f.size(), true, png)) return "gfx.png does not decode";
     if (png.width != 320 || png.height != 320) return "gfx.png is not 320 x 320";
     return "";
@@ -381,7 +381,7 @@ TEST(GameSprites, HitAreasAreSolidShapesStandingWhereTheGameExpects) {
 }
 
 TEST(GameLogo, LoadsAsTheGameLoadsIt) {
-  const std::vector<uint8_t> f = storedpng::ReadBytes((RuntimeDir() / "Files/264/logo.png").string());
+  const std::vector<uint8_t> f = storedpng::ReadBytes((RuntimeDir() / "Files" / POGWIN_WEEK_FOLDER / "logo.png").string());
   plat::detail::DecodedPng png;
   ASSERT_TRUE(plat::detail::DecodePng(f.data(), f.size(), true, png));
   int opaque = 0, clear = 0;
