@@ -66,9 +66,12 @@ void ClosingScreen() {
   DrawFarewell();
 
   // Let go of whatever brought us here (about two seconds at most), then
-  // wait for a fresh press.
+  // wait for a fresh press. No frames are presented here, so each poll ends
+  // an input frame itself: otherwise a key let go in the same frame as it
+  // went down would stay held and pass for the fresh press.
   for (int i = 0; i < 120; ++i) {
     if (!AnyInputHeld()) break;
+    plat::EndInputFrame();
     plat::Sleep(16);
   }
   // A short sleep between tests keeps the farewell from burning a whole core

@@ -108,6 +108,9 @@ void PumpInput() {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
+        // A held key's auto-repeats are not presses: counted as such, they
+        // also held its release back as if the key had just gone down.
+        if (e.key.repeat) break;
         const int vk = VirtualKeyOfScancode(e.key.keysym.scancode);
         if (vk <= 0 || vk > 255) break;
         // vk 1-3 are the mouse buttons; keys never map there.
@@ -140,6 +143,8 @@ void PumpInput() {
 }
 }  // namespace detail
 using namespace detail;
+
+void EndInputFrame() { FrameEnded(); }
 
 bool KeyDown(int vk) {
   PumpInput();
@@ -225,6 +230,19 @@ void TestSetKey(int vk, bool down) {
   // Only a change of state is an event, so scripts may set a key every pump.
   if (ScriptKeys[vk] == down) return;
   ScriptKeys[vk] = down;
+  SDL_PushEvent(&e);
+}
+
+void TestRepeatKey(int vk) {
+  if (vk <= 3 || vk > 255 || !ScriptKeys[vk]) return;
+  const int sc = ScancodeOfVirtualKey(vk);
+  if (sc == 0) return;
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.repeat = 1;
+  e.key.keysym.scancode = static_cast<SDL_Scancode>(sc);
+  e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc));
   SDL_PushEvent(&e);
 }
 

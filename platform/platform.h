@@ -171,6 +171,10 @@ void MoveMouse(float x, float y);
 void ShowPointer(bool shown);
 int GetTypedChar();           // next typed character, 0 when none
 bool CloseRequested();        // reading clears the request
+// A key or button pressed and released between two frame ends is seen held
+// until the next PresentFrame. A wait that polls input without presenting
+// frames calls this after each poll, so releases reach it.
+void EndInputFrame();
 // Windows virtual-key code of an SDL scancode, 0 when it has none.
 int VirtualKeyOfScancode(int scancode);
 int ScancodeOfVirtualKey(int vk);
@@ -218,6 +222,8 @@ long long HeapFreeChunks();   // free chunks the heap holds for reuse
 // ---------------------------------------------------------------- test mode
 // Scripted input, to be called from TestMode::script (or between frames).
 void TestSetKey(int vk, bool down);
+// The keyboard's auto-repeat of a key the script holds down.
+void TestRepeatKey(int vk);
 void TestSetMouse(float canvasX, float canvasY);
 void TestSetMouseButton(int button, bool down);
 void TestTypeChar(int ch);
