@@ -28,7 +28,16 @@ void DrawSelectorLabel(const std::string& label, int x, int y) {
   }
 }
 
-void GraphicsColumn(int Y) {
+// Arrow presses since the last frame, read every frame whether or not the
+// panel shows: +1 when Right or Up was pressed, -1 when Left or Down was
+// (which wins). Presses made elsewhere never step the mode later.
+int ArrowStep() {
+  const bool on = plat::KeyHit(kRight) + plat::KeyHit(kUp) > 0;
+  const bool back = plat::KeyHit(kLeft) + plat::KeyHit(kDown) > 0;
+  return back ? -1 : on ? 1 : 0;
+}
+
+void GraphicsColumn(int Y, int arrows) {
   SetDrawColour(80, 255, 80);
   DrawTextAligned(20, Y + 4, "Graphics", 0, 0);
   OptionSelector(Settings.Fullscreen, 20, 30, 13, "Windowed", "Fullscreen");
@@ -36,8 +45,8 @@ void GraphicsColumn(int Y) {
   const int over = OptionSelector(Settings.Widescreen, 20, 70, 11, "Resolution");
   if (over || MouseInRect(20, 70 + Y, 200, 70)) {
     int delta = 0;
-    if (plat::KeyHit(kRight) || plat::KeyHit(kUp) || LeftClick) delta = 1;
-    if (plat::KeyHit(kLeft) || plat::KeyHit(kDown) || RightClick) delta = -1;
+    if (arrows > 0 || LeftClick) delta = 1;
+    if (arrows < 0 || RightClick) delta = -1;
     if (delta != 0 && DisplayModeCount > 0) {
       Settings.ResolutionIndex = StepModeIndex(Settings.ResolutionIndex, delta, DisplayModeCount);
       Settings.Width = DisplayModeWidths[Settings.ResolutionIndex];
@@ -176,6 +185,7 @@ int VolumeSlider(int value, int x, int y, const std::string& label) {
 void SettingsPanel() {
   LeftClick = plat::MouseHit(1);
   RightClick = plat::MouseHit(2);
+  const int arrows = ArrowStep();
   if (SettingsPanelOpen && SettingsPanelY < 0) SettingsPanelY += 32;
   if (!SettingsPanelOpen && SettingsPanelY > -300) SettingsPanelY -= 32;
   if (SettingsPanelY <= -300) return;
@@ -196,7 +206,7 @@ void SettingsPanel() {
   DrawCounts[1] = 0;
   DrawCounts[2] = 0;
 
-  GraphicsColumn(Y);
+  GraphicsColumn(Y, arrows);
   const int corners[4][2] = {{250, 10}, {250, 160}, {650, 10}, {650, 160}};
   for (int p = 1; p <= PlayerCount && p <= 4; ++p) ControlBlock(p, corners[p - 1][0], Y + corners[p - 1][1]);
   AudioColumn(Y);

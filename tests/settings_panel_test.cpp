@@ -74,6 +74,24 @@ TEST(SettingsPanel, ResolutionStepsThroughTheModesAndWrapsBothWays) {
   EXPECT_EQ(seen, want);
 }
 
+TEST(SettingsPanel, OnlyArrowsPressedOverTheResolutionRowStepIt) {
+  // Right pressed on the title with the panel shut, and again with it open
+  // but the pointer elsewhere: neither may step the mode once the pointer
+  // reaches the row. A press made over the row does.
+  ProgramRun p;
+  p.run.mode.modes = {{800, 600, 32, 60}, {1024, 768, 32, 60}, {1280, 720, 32, 60}};
+  std::vector<std::pair<int, int>> seen;
+  auto record = [&] { seen.push_back({Settings.ResolutionIndex, Settings.Width}); };
+  p.player.holds = {{kRight, 15, 17}, {kLeft, 20, 22}, {kRight, 24, 26}, {kTab, 30, 32},
+                    {kRight, 50, 52}, {kRight, 80, 82}, {kEscape, 100, 102}};
+  p.player.moves = {{5, {700, 500}}, {60, {100, 120}}};
+  for (int f : {70, 90}) p.player.actions.push_back({f, record});
+  ASSERT_TRUE(p.Start());
+  const std::vector<std::pair<int, int>> want = {{1, 800}, {2, 1024}};
+  EXPECT_EQ(seen, want);
+  EXPECT_TRUE(Has(harness::ReadLines(p.run.Files() + "Setup.ini"), "Width=1024"));
+}
+
 TEST(SettingsPanel, ASelectorStepsTheBackEndFromTheLastToTheFirst) {
   ProgramRun p;
   harness::WriteFile(p.run.Files() + "Setup.ini", "GFX Engine = DX7\r\n");
