@@ -20,6 +20,7 @@ int SiteLogoImage = 0;
 int JingleSound = 0;
 int BadgeImages = 0;
 float FontScale = 1.0f;
+int ScoreTableLoads = 0;
 
 FontChoice FontChoiceFor(int displayWidth) {
   FontChoice c{1.0f, 1.0f, displayWidth > 800 ? "November" : "SVBasicManual"};
@@ -63,6 +64,7 @@ void LoadFonts() {
 }  // namespace
 
 void LoadCommonAssets() {
+  const bool firstLoad = DisplayOpen == 0;
   plat::SetAutoMidHandle(true);
   DebugLog("");
   DebugLog("Loading : Common Objects");
@@ -83,7 +85,7 @@ void LoadCommonAssets() {
   DebugLog("\tBadgeGet");
   JingleSound = plat::LoadSound("open.ogg");
 
-  if (DisplayOpen == 0) {
+  if (firstLoad) {
     BeginFrame(1);
     DrawBackdrop();
     const int channel = plat::AllocChannel();
@@ -114,5 +116,10 @@ void LoadCommonAssets() {
   }
   DebugLog("Sounds loaded");
   DebugLog("");
-  LoadScores();
+  // Records added since start-up live only in memory until the closing
+  // screen saves them, so a later set-up must not read the file over them.
+  if (firstLoad) {
+    LoadScores();
+    ++ScoreTableLoads;
+  }
 }

@@ -10,6 +10,10 @@ extern int SiteLogoImage;   // the site's logo
 extern int JingleSound;
 extern int BadgeImages;     // 16 cells of 64 x 64
 extern float FontScale;     // size factor of most fonts, from the display width
+// ---- whole run
+// Times the score table has been read in this process. The table is read at
+// the first set-up only: a later one would drop records not saved yet.
+extern int ScoreTableLoads;
 
 // The size factors and primary typeface for a display width.
 struct FontChoice {
@@ -20,6 +24,6 @@ struct FontChoice {
 FontChoice FontChoiceFor(int displayWidth);
 
 // Loads fonts, icons, logos and the jingle from Common/, then badges and
-// sound effects from the game's folder, then the score table. The first
-// time it also shows a backdrop frame and starts the jingle.
+// sound effects from the game's folder. The first time it also shows a
+// backdrop frame, starts the jingle and reads the score table.
 void LoadCommonAssets();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/program.h"
+#include "display/common_assets.h"
 #include "display/debug_log.h"
 #include "display/display_setup.h"
 #include "display/game_identity.h"
@@ -138,6 +139,20 @@ TEST_F(DisplaySetUp, FullScreenAtNoDepthGivesANoticeAndAWindow) {
   ASSERT_EQ(NoticeList.size(), 1u);
   EXPECT_EQ(NoticeList.front().txt, "Can't set to fullscreen in this resolution.");
   EXPECT_EQ(Settings.Fullscreen, 1) << "the wish stays for a display that can";
+}
+
+TEST_F(DisplaySetUp, TheScoreTableIsReadAtTheFirstSetUpOnly) {
+  // "Apply" after a finished game must not read the file over records that
+  // only the closing screen saves.
+  Start({{800, 600, 32, 60}, {1024, 768, 32, 60}});
+  const int before = ScoreTableLoads;
+  LogOf(ApplyDisplaySettings);
+  EXPECT_EQ(ScoreTableLoads - before, 1);
+  Settings.Width = 1024;
+  Settings.Height = 768;
+  LogOf(ApplyDisplaySettings);
+  LogOf(ApplyDisplaySettings);
+  EXPECT_EQ(ScoreTableLoads - before, 1);
 }
 
 }  // namespace
