@@ -83,6 +83,8 @@ void LoadCommonAssets() {
   LogoImage = plat::LoadImage("logo.png", true, true);
   SiteLogoImage = plat::LoadImage("Kelpnest.png", true, true);
   DebugLog("\tBadgeGet");
+  // Each load replaces its sounds: the old ones go once nothing plays them.
+  plat::FreeSound(JingleSound);
   JingleSound = plat::LoadSound("open.ogg");
 
   if (firstLoad) {
@@ -111,6 +113,7 @@ void LoadCommonAssets() {
     std::snprintf(name, sizeof name, "%03d.wav", n);
     if (plat::FileExists(name)) {
       DebugLog("\tSFX(" + std::to_string(n) + ")");
+      plat::FreeSound(SfxSounds[n]);
       SfxSounds[n] = plat::LoadSound(name);
     }
   }

@@ -24,6 +24,7 @@ struct AudioOutput {
   std::string driver;                 // the SDL driver that opened it
   int rate = 0;
   std::unordered_map<int, int> sounds;   // AL buffer -> channels (1 or 2)
+  std::unordered_set<int> freed;         // AL buffers freed while a channel still plays them
   std::unordered_set<int> channels;      // AL sources
 };
 extern AudioOutput Audio;
@@ -33,6 +34,10 @@ extern std::string ChosenAudioDriver;
 // Opens the output on first use. True when sounds can be made (the mixer
 // is there); channels also need Audio.device.
 bool EnsureAudio();
+
+// Deletes the freed buffers that no channel plays any more, taking them off
+// the finished channels that still hold them. Call with the mix locked.
+void ReleaseFreedSounds();
 
 // Holds the output's callback off while the main thread changes the mix, so
 // a cue, its settings and its start reach the mixer between two renders.

@@ -108,6 +108,10 @@ void CloseAudio() {
       const ALuint buffer = static_cast<ALuint>(sound);
       alDeleteBuffers(1, &buffer);
     }
+    for (int sound : Audio.freed) {
+      const ALuint buffer = static_cast<ALuint>(sound);
+      alDeleteBuffers(1, &buffer);
+    }
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(Audio.context);
   }

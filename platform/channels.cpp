@@ -61,6 +61,8 @@ void CueSound(int sound, int channel) {
   alSourceStop(source);
   alSourcei(source, AL_BUFFER, sound);
   alSourceRewind(source);
+  // The sound it played before may have been waiting for it to finish.
+  if (!Audio.freed.empty()) ReleaseFreedSounds();
 }
 
 // Volumes above 1 are passed on (up to the mixer's limit); what is not a
@@ -155,5 +157,7 @@ SoundState TestSoundState(int sound) {
   state.frames = channels > 0 && bits > 0 ? size / (channels * bits / 8) : 0;
   return state;
 }
+
+int TestSoundsHeld() { return static_cast<int>(Audio.sounds.size() + Audio.freed.size()); }
 
 }  // namespace plat

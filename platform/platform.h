@@ -148,6 +148,9 @@ std::string AudioDriverInUse();
 // WAV (any format SDL reads) or Ogg Vorbis, told apart by content; 0 for a
 // missing, damaged or oversized file.
 int LoadSound(const std::string& path);
+// The handle stops being a sound at once; its samples are released as soon
+// as no channel plays them (a channel still sounding it plays on).
+void FreeSound(int sound);
 int AllocChannel();                                  // 0 when none can be made
 void CueSound(int sound, int channel);               // ready at its start, paused
 void SetChannelVolume(int channel, float volume);    // 1 as recorded; above 1 louder
@@ -255,6 +258,8 @@ struct SoundState {
   int channels = 0, bits = 0, rate = 0, frames = 0;
 };
 SoundState TestSoundState(int sound);
+// Sound buffers the mixer holds: loaded ones, and freed ones a channel still plays.
+int TestSoundsHeld();
 
 // A PNG in any of the format's layouts, for loader tests (SavePng writes RGBA only).
 struct TestPng {

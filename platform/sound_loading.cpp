@@ -43,6 +43,7 @@ int LoadSound(const std::string& path) {
   if (decoded.isFloat && !alIsExtensionPresent("AL_EXT_FLOAT32")) return 0;
 
   MixLock lock;
+  ReleaseFreedSounds();
   alGetError();
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
@@ -57,5 +58,40 @@ int LoadSound(const std::string& path) {
   Audio.sounds[sound] = decoded.channels;
   return sound;
 }
+
+// The handle goes at once; the samples stay while a channel sounds them, so
+// a reload never cuts an effect short.
+void FreeSound(int sound) {
+  if (Audio.sounds.erase(sound) == 0) return;
+  MixLock lock;
+  Audio.freed.insert(sound);
+  ReleaseFreedSounds();
+}
+
+namespace detail {
+void ReleaseFreedSounds() {
+  for (auto it = Audio.freed.begin(); it != Audio.freed.end();) {
+    const ALuint buffer = static_cast<ALuint>(*it);
+    bool playing = false;
+    for (int channel : Audio.channels) {
+      const ALuint source = static_cast<ALuint>(channel);
+      ALint attached = 0, state = AL_STOPPED;
+      alGetSourcei(source, AL_BUFFER, &attached);
+      if (static_cast<ALuint>(attached) != buffer) continue;
+      alGetSourcei(source, AL_SOURCE_STATE, &state);
+      if (state == AL_STOPPED)
+        alSourcei(source, AL_BUFFER, 0);   // OpenAL keeps a buffer that any source holds
+      else
+        playing = true;   // sounding, paused or cued: it still needs the samples
+    }
+    if (playing) {
+      ++it;
+      continue;
+    }
+    alDeleteBuffers(1, &buffer);
+    it = Audio.freed.erase(it);
+  }
+}
+}  // namespace detail
 
 }  // namespace plat

@@ -147,6 +147,44 @@ TEST_F(AudioChannels, UnknownHandlesAreIgnored) {
   EXPECT_FALSE(plat::TestSoundState(sound_).exists);
 }
 
+// A freed sound's handle goes at once, but its samples stay while a channel
+// sounds them; they are released once no channel plays them, and a channel
+// that finished with them does not hold them.
+TEST_F(AudioChannels, AFreedSoundPlaysOnUntilItsChannelsStop) {
+  // Ten seconds: still sounding whatever the test's pace.
+  const int longSound =
+      plat::LoadSound(fixtures::WriteWav(folder_, "long.wav", 1, 16, fixtures::Tone(441000, 1, 0.5f)));
+  ASSERT_NE(longSound, 0);
+  const int playing = plat::AllocChannel(), stopped = plat::AllocChannel(), other = plat::AllocChannel();
+  ASSERT_NE(other, 0);
+  for (int channel : {playing, stopped}) {
+    plat::CueSound(longSound, channel);
+    plat::ResumeChannel(channel);
+  }
+  plat::StopChannel(stopped);
+  EXPECT_EQ(plat::TestSoundsHeld(), 2);
+
+  plat::FreeSound(longSound);
+  EXPECT_FALSE(plat::TestSoundState(longSound).exists) << "the handle is gone";
+  EXPECT_TRUE(plat::ChannelPlaying(playing)) << "a sounding channel plays on";
+  EXPECT_EQ(plat::TestChannelState(playing).sound, longSound);
+  EXPECT_EQ(plat::TestSoundsHeld(), 2) << "its samples stay";
+  plat::CueSound(longSound, other);
+  EXPECT_EQ(plat::TestChannelState(other).sound, 0) << "a freed handle cannot be cued";
+
+  plat::StopChannel(playing);
+  const int next = plat::LoadSound(folder_ + "beep.wav");
+  ASSERT_NE(next, 0);
+  EXPECT_EQ(plat::TestSoundsHeld(), 2) << "released once no channel plays it: beep twice";
+
+  // A sound no channel plays goes at once.
+  plat::FreeSound(next);
+  EXPECT_EQ(plat::TestSoundsHeld(), 1);
+  plat::FreeSound(next);
+  plat::FreeSound(0);
+  EXPECT_EQ(plat::TestSoundsHeld(), 1);
+}
+
 // A run after Shutdown opens the output afresh and plays again.
 TEST_F(AudioChannels, OutputReopensAfterShutdown) {
   plat::Shutdown();

@@ -109,4 +109,25 @@ TEST_F(CommonAssets, ASecondLoadKeepsTheJingleAndTheFirstFrameButResizesTheFonts
   EXPECT_NE(std::find(log.begin(), log.end(), "\tDefault Fonts"), log.end());
 }
 
+TEST_F(CommonAssets, FiftyReloadsKeepTheSoundsAndTheHeapFlat) {
+  Load();
+  // The jingle stops, so only what a reload keeps is counted.
+  plat::StopChannel(ChannelSlots[256]);
+  auto reload = [&] {
+    plat::CloseDisplay();
+    ASSERT_TRUE(plat::OpenDisplay(800, 600, 0, 60));
+    Load();
+  };
+  reload();
+  const int held = plat::TestSoundsHeld();
+  const long long heap = plat::HeapBytesInUse();
+  EXPECT_EQ(held, 9) << "the jingle and the eight effects";
+  for (int i = 0; i < 50; ++i) reload();
+  EXPECT_EQ(plat::TestSoundsHeld(), held);
+  // The sounds alone are about 1.7 MB a load.
+  EXPECT_LT(plat::HeapBytesInUse() - heap, 1 << 20);
+  EXPECT_NE(SfxSounds[98], 0);
+  EXPECT_TRUE(plat::TestSoundState(SfxSounds[98]).exists);
+}
+
 }  // namespace
