@@ -94,6 +94,21 @@ TEST(Program, AltF4EndsTheProgram) {
   EXPECT_LE(p.player.lastFrame, 18);
 }
 
+TEST(Program, OffersNoAudioDriverThatWritesFilesInsteadOfSound) {
+  // SDL's "disk" driver writes an ever-growing file beside the program.
+  ProgramRun p;
+  harness::WriteFile(p.run.Files() + "Setup.ini", "AudioDriver = disk\r\n");
+  p.player.holds = {{kEscape, 10, 12}};
+  ASSERT_TRUE(p.Start());
+  std::vector<std::string> offered;
+  for (const std::string& line : harness::ReadLines(p.run.Files() + "Setup.ini"))
+    for (const char* key : {"AudioDriver = ", "; AudioDriver = "})
+      if (line.rfind(key, 0) == 0) offered.push_back(line.substr(std::string(key).size()));
+  ASSERT_GE(offered.size(), 2u) << "the chosen driver and the list";
+  for (const std::string& name : offered) EXPECT_NE(name, "disk");
+  for (int i = 0; i < plat::CountAudioDrivers(); ++i) EXPECT_NE(plat::AudioDriverName(i), "disk") << i;
+}
+
 // Damaged settings files: the program starts, runs and ends as usual, and
 // leaves a well-formed file behind.
 TEST(Program, SurvivesDamagedSettingsFiles) {
