@@ -1,5 +1,6 @@
 #include "display/display_setup.h"
 
+#include <cstdio>
 #include <string>
 
 #include "display/common_assets.h"
@@ -20,6 +21,32 @@ namespace {
 constexpr int kMaxModes = 2499;
 const char* const kCrashMarker = "crash.dat";
 const char* const kRule = "-=-=-=-=-=-=-=-=-=-=-=-=-=-";
+const char* DriverName(int backend) {
+  switch (backend) {
+    case 0: return "OpenGL Driver";
+    case 1: return "DirectX 9 Driver";
+    case 2: return "DirectX 7 Driver";
+    default: return nullptr;
+  }
+}
+
+// Opens the display with the selected back end, else with the first other
+// one that opens, which then becomes the setting. False when none opens.
+bool OpenWithAnyBackEnd(int depth) {
+  if (plat::OpenDisplay(DisplayWidth, DisplayHeight, depth, 60)) return true;
+  const std::string firstError = plat::DisplayError();
+  for (int backend = 0; backend <= 2; ++backend) {
+    if (backend == Settings.GfxEngine) continue;
+    plat::SelectGraphicsDriver(backend);
+    if (plat::OpenDisplay(DisplayWidth, DisplayHeight, depth, 60)) {
+      const char* failed = DriverName(Settings.GfxEngine);
+      DebugLog(std::string("\t") + (failed ? failed : "Driver") + " failed, using " + DriverName(backend));
+      Settings.GfxEngine = backend;
+      return true;
+    }
+  }
+  return false;
+}
 }  // namespace
 
 void MakeDisplayTables() {
@@ -100,12 +127,7 @@ void ApplyDisplaySettings() {
 
   // A set-up that died with OpenGL is retried with the second back end.
   if (plat::FileExists(kCrashMarker) && Settings.GfxEngine == 0) Settings.GfxEngine = 1;
-  switch (Settings.GfxEngine) {
-    case 0: DebugLog("\tUsing OpenGL Driver"); break;
-    case 1: DebugLog("\tUsing DirectX 9 Driver"); break;
-    case 2: DebugLog("\tUsing DirectX 7 Driver"); break;
-    default: break;
-  }
+  if (const char* name = DriverName(Settings.GfxEngine)) DebugLog(std::string("\tUsing ") + name);
   plat::SelectGraphicsDriver(Settings.GfxEngine);
 
   int depth = 0;
@@ -122,7 +144,15 @@ void ApplyDisplaySettings() {
            "," + std::to_string(depth));
 
   plat::CreateEmptyFile(kCrashMarker);
-  plat::OpenDisplay(DisplayWidth, DisplayHeight, depth, 60);
+  if (!OpenWithAnyBackEnd(depth)) {
+    // Nothing can be shown: running on would play blind, and the marker
+    // must stay so the next start takes its fallback.
+    const std::string why = plat::DisplayError();
+    DebugLog("\tNo display could be opened: " + why);
+    CloseDebugLog();
+    std::fprintf(stderr, "%s: cannot open a display (%s)\n", GameName.c_str(), why.c_str());
+    plat::EndProcess(1);
+  }
   if (plat::UsedRendererFallback())
     DebugLog(std::string("\tRenderer unavailable, using ") + plat::RendererName() + " instead");
 

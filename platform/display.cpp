@@ -1,5 +1,4 @@
 // The window or full screen, the renderer behind it and the canvas stretched onto it.
-#include <cstdio>
 
 #include "platform/internal.h"
 
@@ -33,6 +32,7 @@ using namespace detail;
 namespace {
 int ChosenBackend = 0;
 std::string WindowTitle = "";
+std::string OpenError;
 
 // SDL renderer names of the three back ends; "DirectX 9" is Direct3D where
 // SDL has it and OpenGL ES 2 elsewhere.
@@ -109,12 +109,17 @@ bool DisplayModeExists(int width, int height, int depth) {
 
 bool OpenDisplay(int width, int height, int depth, int refresh) {
   CloseDisplay();
+  OpenError.clear();
+  if (Run.test.enabled && ((Run.test.failingBackends >> ChosenBackend) & 1u)) {
+    OpenError = "no window can be made (test mode)";
+    return false;
+  }
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (depth > 0) flags |= SDL_WINDOW_FULLSCREEN;
   Scr.window = SDL_CreateWindow(WindowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 width, height, flags);
   if (!Scr.window) {
-    std::fprintf(stderr, "SDL_CreateWindow failed: %s\n", SDL_GetError());
+    OpenError = std::string("no window: ") + SDL_GetError();
     return false;
   }
   if (depth > 0) {
@@ -141,7 +146,7 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
     Scr.fellBack = Scr.renderer != nullptr;
   }
   if (!Scr.renderer) {
-    std::fprintf(stderr, "SDL_CreateRenderer failed: %s\n", SDL_GetError());
+    OpenError = std::string("no renderer: ") + SDL_GetError();
     SDL_DestroyWindow(Scr.window);
     Scr.window = nullptr;
     return false;
@@ -160,6 +165,7 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
   return true;
 }
 
+std::string DisplayError() { return OpenError; }
 bool UsedRendererFallback() { return Scr.fellBack; }
 const char* RendererName() { return Scr.rendererName.c_str(); }
 

@@ -30,6 +30,7 @@ struct TestMode {
   std::vector<DisplayMode> modes;      // when not empty, replaces the machine's mode list
   const char* audioDriver = "dummy";   // SDL audio driver the test wants ("dummy" or "disk")
   bool keepFrames = false;             // copy every presented frame for TestReadPixel
+  unsigned failingBackends = 0;        // bit b set: back end b opens no display, as with no window system
 };
 
 // Starts SDL's modules. With a test mode: dummy video, software renderer,
@@ -55,6 +56,8 @@ bool DisplayModeExists(int width, int height, int depth);
 // Opens the window (depth 0) or the full screen (depth > 0). Returns false
 // when neither the chosen renderer nor the software fallback opens.
 bool OpenDisplay(int width, int height, int depth, int refresh);
+// Why the last OpenDisplay failed; empty after one that opened.
+std::string DisplayError();
 // True when the last OpenDisplay had to fall back to the software renderer.
 bool UsedRendererFallback();
 const char* RendererName();

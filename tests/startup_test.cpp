@@ -2,6 +2,7 @@
 // closing screen, checked through the log, the files and the exit code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -107,6 +108,44 @@ TEST(Program, OffersNoAudioDriverThatWritesFilesInsteadOfSound) {
   ASSERT_GE(offered.size(), 2u) << "the chosen driver and the list";
   for (const std::string& name : offered) EXPECT_NE(name, "disk");
   for (int i = 0; i < plat::CountAudioDrivers(); ++i) EXPECT_NE(plat::AudioDriverName(i), "disk") << i;
+}
+
+// A display that no back end can open ends the program at once with a
+// non-zero code and one line on standard error, and keeps the crash marker
+// for the next start; one that another back end opens runs on with it.
+TEST(Program, ADisplayNoBackEndOpensEndsTheProgramAndKeepsTheMarker) {
+  ProgramRun p;
+  p.run.mode.failingBackends = 0b111;
+  p.player.holds = {{kEscape, 10, 12}};
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(p.Start());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(p.run.exitCode, 0);
+  EXPECT_TRUE(plat::FileExists(p.run.Files() + GameFolder() + "crash.dat"));
+  ASSERT_FALSE(err.empty());
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(err.back(), '\n');
+  EXPECT_NE(err.find("display"), std::string::npos) << err;
+  const auto log = p.run.Log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().rfind("\tNo display could be opened: ", 0), 0u) << log.back();
+  EXPECT_EQ(std::find(log.begin(), log.end(), "Finished Loading"), log.end());
+}
+
+TEST(Program, ADisplayTheChosenBackEndCannotOpenOpensWithAnother) {
+  ProgramRun p;
+  p.run.mode.failingBackends = 0b001;   // OpenGL
+  p.player.holds = {{kEscape, 10, 12}};
+  bool open = false;
+  p.player.actions.push_back({5, [&] { open = plat::DisplayIsOpen(); }});
+  ASSERT_TRUE(p.Start());
+  EXPECT_EQ(p.run.exitCode, 0);
+  EXPECT_TRUE(open);
+  EXPECT_FALSE(plat::FileExists(p.run.Files() + GameFolder() + "crash.dat"));
+  const auto log = p.run.Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "\tOpenGL Driver failed, using DirectX 9 Driver"), log.end());
+  const auto setup = harness::ReadLines(p.run.Files() + "Setup.ini");
+  EXPECT_NE(std::find(setup.begin(), setup.end(), "GFX Engine = DX9"), setup.end());
 }
 
 // Damaged settings files: the program starts, runs and ends as usual, and
