@@ -48,6 +48,13 @@ const char* RendererFor(int backend) {
   }
 }
 
+// A mode's colour depth as the bits each pixel takes: SDL counts only the
+// used bits, so a 32-bit mode with 8 unused (XRGB8888) would read as 24.
+int BitsPerPixel(Uint32 format) {
+  const int bytes = SDL_BYTESPERPIXEL(format);
+  return bytes > 0 ? bytes * 8 : static_cast<int>(SDL_BITSPERPIXEL(format));
+}
+
 int RenderDriverIndex(const char* name) {
   const int n = SDL_GetNumRenderDrivers();
   for (int i = 0; i < n; ++i) {
@@ -92,7 +99,7 @@ DisplayMode GetDisplayMode(int index) {
   if (SDL_GetDisplayMode(0, index, &m) == 0) {
     mode.width = m.w;
     mode.height = m.h;
-    mode.depth = static_cast<int>(SDL_BITSPERPIXEL(m.format));
+    mode.depth = BitsPerPixel(m.format);
     mode.refresh = m.refresh_rate;
   }
   return mode;
@@ -130,7 +137,7 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
     for (int i = 0; i < n; ++i) {
       SDL_DisplayMode m;
       if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
-      if (m.w != width || m.h != height || static_cast<int>(SDL_BITSPERPIXEL(m.format)) != depth) continue;
+      if (m.w != width || m.h != height || BitsPerPixel(m.format) != depth) continue;
       if (!found || SDL_abs(m.refresh_rate - refresh) < SDL_abs(best.refresh_rate - refresh)) best = m;
       found = true;
     }

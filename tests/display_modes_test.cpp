@@ -155,4 +155,19 @@ TEST_F(DisplaySetUp, TheScoreTableIsReadAtTheFirstSetUpOnly) {
   EXPECT_EQ(ScoreTableLoads - before, 1);
 }
 
+TEST_F(DisplaySetUp, AFullScreenModeIsLoggedWithItsBitsPerPixel) {
+  // The machine's own list: SDL's dummy display has one mode of 32 bits per
+  // pixel (8 of them unused), which is a 32-bit mode, not a 24-bit one.
+  Start({});
+  ASSERT_GE(plat::CountDisplayModes(), 1);
+  const plat::DisplayMode m = plat::GetDisplayMode(0);
+  EXPECT_EQ(m.depth, 32);
+  EXPECT_TRUE(plat::DisplayModeExists(m.width, m.height, 32));
+  Settings.Fullscreen = 1;
+  Settings.Width = m.width;
+  Settings.Height = m.height;
+  const auto log = LogOf(ApplyDisplaySettings);
+  EXPECT_TRUE(Has(log, "\tResolution : " + std::to_string(m.width) + "x" + std::to_string(m.height) + ",32"));
+}
+
 }  // namespace
