@@ -395,3 +395,27 @@ TEST(GameLogo, LoadsAsTheGameLoadsIt) {
     EXPECT_EQ(png.argb[size_t(png.height - 1) * size_t(png.width) + size_t(x)] >> 24, 0u);
   }
 }
+
+// The runnable tree is what people copy and share: each font's licence
+// travels with it, in full.
+TEST(BuiltFiles, CarryEachFontPackagesLicenceBesideTheFonts) {
+  const fs::path common = RuntimeDir() / "Files" / "Common";
+  struct Licence {
+    const char* file;
+    std::vector<const char*> says;   // the work, its holder and the licence's own terms
+  };
+  const Licence licences[] = {
+      {"font-licence-routed-gothic.txt", {"Routed Gothic", "Darren Embry", "Permission is hereby granted", "TERMINATION"}},
+      {"font-licence-roboto.txt",
+       {"Roboto", "Google Inc.", "Apache License", "TERMS AND CONDITIONS FOR USE, REPRODUCTION, AND DISTRIBUTION",
+        "END OF TERMS AND CONDITIONS"}},
+      {"font-licence-dotgothic16.txt", {"DotGothic16", "Permission is hereby granted", "TERMINATION"}},
+  };
+  for (const Licence& l : licences) {
+    SCOPED_TRACE(l.file);
+    const std::vector<uint8_t> bytes = storedpng::ReadBytes((common / l.file).string());
+    const std::string text(bytes.begin(), bytes.end());
+    ASSERT_FALSE(text.empty());
+    for (const char* phrase : l.says) EXPECT_NE(text.find(phrase), std::string::npos) << phrase;
+  }
+}
