@@ -26,7 +26,6 @@ constexpr FarewellLine kLines[] = {
     {320, 255, 255, 180, "Give a little back."},
     {380, 180, 255, 255, "Feedback is King"},
 };
-constexpr int kF4 = 115, kLeftAlt = 164, kRightAlt = 165;
 
 void DrawFarewell() {
   const int W = VirtualWidth, H = VirtualHeight;
@@ -50,7 +49,7 @@ void DrawFarewell() {
 bool AnyInputHeld() {
   if (DetectControl() > 0) return true;
   if (plat::MouseDown(1) || plat::MouseDown(2)) return true;
-  if (plat::KeyDown(kF4) && (plat::KeyDown(kLeftAlt) || plat::KeyDown(kRightAlt))) return true;
+  if (AltF4Held()) return true;
   return plat::CloseRequested();
 }
 

@@ -16,7 +16,7 @@
 #include "bench/bench_common.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "platform/bench_reference.h"
+#include "platform/testing/bench_reference.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/bench_common.h"
-#include "platform/bench_reference.h"
+#include "platform/testing/bench_reference.h"
 #include "platform/platform.h"
 
 namespace {

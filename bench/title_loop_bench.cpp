@@ -17,7 +17,7 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "platform/bench_reference.h"
+#include "platform/testing/bench_reference.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 

@@ -56,4 +56,8 @@ class MixLock {
   SDL_AudioDeviceID device_;
 };
 
+// Whether the handle is a channel, and an OpenAL source's play state.
+bool IsChannel(int channel);
+ALint SourceState(ALuint source);
+
 }  // namespace plat::detail

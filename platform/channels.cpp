@@ -15,13 +15,6 @@ constexpr float kMaxGain = 16.0f;
 // Beyond these rates the resampler skips or repeats almost every sample.
 constexpr float kMinPitch = 1.0f / 64, kMaxPitch = 64.0f;
 
-bool IsChannel(int channel) { return Audio.channels.count(channel) != 0; }
-
-ALint SourceState(ALuint source) {
-  ALint state = AL_STOPPED;
-  alGetSourcei(source, AL_SOURCE_STATE, &state);
-  return state;
-}
 
 // Places a mono source on the unit circle in front of the listener:
 // -1 hard left, 0 centre, 1 hard right.
@@ -30,6 +23,16 @@ void PlaceSource(ALuint source, float pan) {
 }
 
 }  // namespace
+
+namespace detail {
+bool IsChannel(int channel) { return Audio.channels.count(channel) != 0; }
+
+ALint SourceState(ALuint source) {
+  ALint state = AL_STOPPED;
+  alGetSourcei(source, AL_SOURCE_STATE, &state);
+  return state;
+}
+}  // namespace detail
 
 int AllocChannel() {
   if (!EnsureAudio() || !Audio.device) return 0;
@@ -117,47 +120,5 @@ bool ChannelPlaying(int channel) {
   MixLock lock;
   return SourceState(static_cast<ALuint>(channel)) == AL_PLAYING;
 }
-
-ChannelState TestChannelState(int channel) {
-  ChannelState state;
-  if (!IsChannel(channel)) return state;
-  MixLock lock;
-  const ALuint source = static_cast<ALuint>(channel);
-  state.exists = true;
-  ALint buffer = 0, offset = 0;
-  alGetSourcei(source, AL_BUFFER, &buffer);
-  alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
-  state.sound = buffer;
-  state.sampleOffset = offset;
-  alGetSourcef(source, AL_GAIN, &state.volume);
-  alGetSourcef(source, AL_PITCH, &state.rate);
-  ALfloat x = 0, y = 0, z = 0;
-  alGetSource3f(source, AL_POSITION, &x, &y, &z);
-  state.pan = x;
-  const ALint al = SourceState(source);
-  state.cued = al == AL_INITIAL;
-  state.playing = al == AL_PLAYING;
-  return state;
-}
-
-SoundState TestSoundState(int sound) {
-  SoundState state;
-  if (Audio.sounds.count(sound) == 0) return state;
-  MixLock lock;
-  const ALuint buffer = static_cast<ALuint>(sound);
-  ALint rate = 0, channels = 0, bits = 0, size = 0;
-  alGetBufferi(buffer, AL_FREQUENCY, &rate);
-  alGetBufferi(buffer, AL_CHANNELS, &channels);
-  alGetBufferi(buffer, AL_BITS, &bits);
-  alGetBufferi(buffer, AL_SIZE, &size);
-  state.exists = true;
-  state.rate = rate;
-  state.channels = channels;
-  state.bits = bits;
-  state.frames = channels > 0 && bits > 0 ? size / (channels * bits / 8) : 0;
-  return state;
-}
-
-int TestSoundsHeld() { return static_cast<int>(Audio.sounds.size() + Audio.freed.size()); }
 
 }  // namespace plat

@@ -1,6 +1,8 @@
 // State shared by the platform's own files; never included outside platform/.
 #pragma once
 
+#include <array>
+
 #include <SDL2/SDL.h>
 
 #include <cstdint>
@@ -72,6 +74,19 @@ void PumpInput();
 void ResetInput();
 // Applies the releases that waited for the frame end.
 void FrameEnded();
+// For the scripted input of tests: what the script last set of each key
+// and button (only a change is sent as an event), and the pointer in
+// window pixels.
+std::array<bool, 256>& ScriptKeysSet();
+float PointerWindowX();
+float PointerWindowY();
+
+// Joysticks by port, for the virtual joysticks of tests: the list opened
+// afresh (returning the port of the joystick with that id, -1 if absent),
+// and SDL's hat value for an eighth of a turn clockwise from up.
+SDL_Joystick* JoystickOfPort(int port);
+int RescanJoysticks(SDL_JoystickID id);
+Uint8 HatOfEighth(int eighth);
 
 // Closes the audio output; every sound and channel handle is gone after it.
 void CloseAudio();

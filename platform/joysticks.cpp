@@ -48,6 +48,18 @@ constexpr Uint8 kHatByEighth[8] = {SDL_HAT_UP,   SDL_HAT_RIGHTUP,  SDL_HAT_RIGHT
                                    SDL_HAT_DOWN, SDL_HAT_LEFTDOWN, SDL_HAT_LEFT,  SDL_HAT_LEFTUP};
 }  // namespace
 
+namespace detail {
+SDL_Joystick* JoystickOfPort(int port) { return Stick(port); }
+int RescanJoysticks(SDL_JoystickID id) {
+  Scanned = false;
+  Scan();
+  for (size_t port = 0; port < Sticks.size(); ++port)
+    if (Sticks[port] == id) return static_cast<int>(port);
+  return -1;
+}
+Uint8 HatOfEighth(int eighth) { return kHatByEighth[eighth % 8]; }
+}  // namespace detail
+
 int CountJoysticks() {
   Scan();
   return static_cast<int>(Sticks.size());
@@ -88,51 +100,6 @@ float JoystickHat(int port) {
 bool JoystickButton(int port, int button) {
   SDL_Joystick* j = Stick(port);
   return j && button >= 0 && button < SDL_JoystickNumButtons(j) && SDL_JoystickGetButton(j, button);
-}
-
-// ---- test mode: SDL virtual joysticks, so the real reading path runs
-int TestAttachJoystick(const std::string& name, int axes, int buttons, int hats) {
-  if (!Run.initialised) return -1;
-  SDL_VirtualJoystickDesc desc;
-  SDL_zero(desc);
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
-  desc.naxes = static_cast<Uint16>(axes < 0 ? 0 : axes);
-  desc.nbuttons = static_cast<Uint16>(buttons < 0 ? 0 : buttons);
-  desc.nhats = static_cast<Uint16>(hats < 0 ? 0 : hats);
-  desc.name = name.c_str();
-  const int device = SDL_JoystickAttachVirtualEx(&desc);
-  if (device < 0) return -1;
-  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
-  Scanned = false;
-  Scan();
-  for (size_t port = 0; port < Sticks.size(); ++port)
-    if (Sticks[port] == id) return static_cast<int>(port);
-  return -1;
-}
-
-void TestSetJoystickAxis(int port, int axis, float value) {
-  SDL_Joystick* j = Stick(port);
-  if (!j) return;
-  const float clamped = value < -1.0f ? -1.0f : value > 1.0f ? 1.0f : value;
-  SDL_JoystickSetVirtualAxis(j, axis, static_cast<Sint16>(std::lround(clamped * 32767.0f)));
-  detail::PumpInput();
-}
-
-void TestSetJoystickHat(int port, float hat) {
-  SDL_Joystick* j = Stick(port);
-  if (!j) return;
-  Uint8 value = SDL_HAT_CENTERED;
-  if (hat >= 0.0f) value = kHatByEighth[std::lround(hat * 8.0f) % 8];
-  SDL_JoystickSetVirtualHat(j, 0, value);
-  detail::PumpInput();
-}
-
-void TestSetJoystickButton(int port, int button, bool down) {
-  SDL_Joystick* j = Stick(port);
-  if (!j) return;
-  SDL_JoystickSetVirtualButton(j, button, down ? SDL_PRESSED : SDL_RELEASED);
-  detail::PumpInput();
 }
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "game/game.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "settings/binding_widget.h"
 #include "settings/settings.h"
@@ -15,7 +16,6 @@ int SettingsPanelY = -300;
 int PlayerCount = 0;
 
 namespace {
-constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
 
 // Draws a one- or two-line label, vertically centred on the selector's icon.
 void DrawSelectorLabel(const std::string& label, int x, int y) {
@@ -32,8 +32,8 @@ void DrawSelectorLabel(const std::string& label, int x, int y) {
 // panel shows: +1 when Right or Up was pressed, -1 when Left or Down was
 // (which wins). Presses made elsewhere never step the mode later.
 int ArrowStep() {
-  const bool on = plat::KeyHit(kRight) + plat::KeyHit(kUp) > 0;
-  const bool back = plat::KeyHit(kLeft) + plat::KeyHit(kDown) > 0;
+  const bool on = plat::KeyHit(vk::Right) + plat::KeyHit(vk::Up) > 0;
+  const bool back = plat::KeyHit(vk::Left) + plat::KeyHit(vk::Down) > 0;
   return back ? -1 : on ? 1 : 0;
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "tests/audio_fixtures.h"
+#include "platform/testing/testing.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/sound_decoding.h"
+#include "platform/testing/testing.h"
 #include "tests/audio_fixtures.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "audio/sfx.h"
+#include "platform/testing/testing.h"
 #include "settings/settings.h"
 #include "tests/audio_fixtures.h"
 

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "app/program.h"
+#include "platform/key_codes.h"
 #include "display/common_assets.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "platform/platform.h"
+#include "platform/testing/testing.h"
 #include "settings/binding_widget.h"
 #include "settings/controls.h"
 #include "settings/joysticks.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kBackspace = 8, kEscape = 27, kA = 65, kZ = 90, kF11 = 122;
 
 TEST(BindingLabel, ByCode) {
   struct Case {
@@ -84,13 +84,13 @@ TEST_F(Widgets, HoveringTheOpenPanelBindsTheFirstInputPressed) {
   const Case cases[] = {
       {"an axis", 24, 24, 20, 'a', 1, 301},
       {"a button", 24, 24, 20, 'b', 3, 333},
-      {"a key", 1, 47, 20, 'k', kEscape, kEscape},
-      {"Backspace unbinds", 47, 1, 0, 'k', kBackspace, 0},
-      {"mouse buttons are ignored", 24, 24, 20, 'm', 1, kZ},
-      {"nothing pressed", 24, 24, 20, '-', 0, kZ},
-      {"the panel still sliding", 24, 24, -12, 'k', kEscape, kZ},
-      {"the pointer on the edge", 48, 24, 20, 'k', kEscape, kZ},
-      {"the pointer above", 24, 0, 20, 'b', 3, kZ},
+      {"a key", 1, 47, 20, 'k', vk::Escape, vk::Escape},
+      {"Backspace unbinds", 47, 1, 0, 'k', vk::Backspace, 0},
+      {"mouse buttons are ignored", 24, 24, 20, 'm', 1, vk::Z},
+      {"nothing pressed", 24, 24, 20, '-', 0, vk::Z},
+      {"the panel still sliding", 24, 24, -12, 'k', vk::Escape, vk::Z},
+      {"the pointer on the edge", 48, 24, 20, 'k', vk::Escape, vk::Z},
+      {"the pointer above", 24, 0, 20, 'b', 3, vk::Z},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -118,15 +118,15 @@ TEST_F(Widgets, HoveringTheOpenPanelBindsTheFirstInputPressed) {
 
 TEST_F(Widgets, F11HeldWhileHoveringBindsNothing) {
   Point(274, 54);
-  plat::TestSetKey(kF11, true);
-  plat::TestSetKey(kA, true);
+  plat::TestSetKey(vk::F11, true);
+  plat::TestSetKey(vk::A, true);
   BindingWidget(10, 250, 30);
-  EXPECT_EQ(KeyBindings[10], kZ);
+  EXPECT_EQ(KeyBindings[10], vk::Z);
 }
 
 TEST_F(Widgets, BackspaceUnbindsAndTheWidgetThenShowsTheUnboundMark) {
   Point(274, 54);
-  plat::TestSetKey(kBackspace, true);
+  plat::TestSetKey(vk::Backspace, true);
   BindingWidget(10, 250, 30);
   ASSERT_EQ(KeyBindings[10], 0);
   EXPECT_EQ(BindingLabel(KeyBindings[10]).label, "?!");
@@ -151,7 +151,7 @@ TEST_F(Widgets, TheWidgetGlowsWhileHoveredOrWhileItsInputIsHeld) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Point(c.hovered ? 124 : 400, c.hovered ? 124 : 400);
-    plat::TestSetKey(kZ, c.zHeld);
+    plat::TestSetKey(vk::Z, c.zHeld);
     plat::ClearScreen();
     BeginFrame(1);
     SetDrawColour(80, 255, 80, 1);
@@ -160,7 +160,7 @@ TEST_F(Widgets, TheWidgetGlowsWhileHoveredOrWhileItsInputIsHeld) {
     EXPECT_EQ(plat::TestReadPixel(102, 102), c.icon);
     EXPECT_EQ(plat::TestReadPixel(98, 124) != 0, c.glows);
     EXPECT_EQ(plat::TestReadPixel(96, 124), 0u);            // beyond the glow
-    EXPECT_EQ(KeyBindings[10], kZ);                        // Z again: no change
+    EXPECT_EQ(KeyBindings[10], vk::Z);                        // Z again: no change
   }
 }
 
@@ -189,12 +189,12 @@ TEST_F(Widgets, ControlBlockPlacesAndTintsEachActionsWidget) {
     SCOPED_TRACE(s.action);
     MakeKeyBindings();
     Point(kBx + s.dx + 24, kBy + s.dy + 24);
-    plat::TestSetKey(kEscape, true);
+    plat::TestSetKey(vk::Escape, true);
     ControlBlock(kPlayer, kBx, kBy);
-    plat::TestSetKey(kEscape, false);
+    plat::TestSetKey(vk::Escape, false);
     plat::PresentFrame();
     for (int i = 0; i <= 100; ++i) {
-      const int want = i == (kPlayer - 1) * 20 + s.action ? kEscape : DefaultKeyBinding(i);
+      const int want = i == (kPlayer - 1) * 20 + s.action ? vk::Escape : DefaultKeyBinding(i);
       EXPECT_EQ(KeyBindings[static_cast<size_t>(i)], want) << i;
     }
   }

@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/harness.h"
+#include "platform/key_codes.h"
+#include "platform/testing/testing.h"
 
 namespace {
 
-constexpr int kEscape = 27, kA = 65;
 
 // Escape is pressed on the title at frame 20 and held about a second, into
 // the farewell's release wait, then let go. The player's finisher presses
@@ -30,14 +31,14 @@ TEST(ClosingScreen, AKeyHeldIntoTheFarewellAndReleasedDoesNotEndIt) {
       const uint32_t now = plat::Millis();
       if (frame >= 20 && escapeAt == 0) escapeAt = now;
       const bool held = escapeAt != 0 && now - escapeAt < 1000;
-      plat::TestSetKey(kEscape, held);
+      plat::TestSetKey(vk::Escape, held);
       if (held && c.repeats && now - escapeAt >= 250 && now - lastRepeat >= 33) {
-        plat::TestRepeatKey(kEscape);
+        plat::TestRepeatKey(vk::Escape);
         lastRepeat = now;
       }
       if (held && c.tapWhileHeld && !tapped && now - escapeAt >= 500) {
-        plat::TestSetKey(kA, true);
-        plat::TestSetKey(kA, false);
+        plat::TestSetKey(vk::A, true);
+        plat::TestSetKey(vk::A, false);
         tapped = true;
       }
       if (now - p.player.lastFrameAt > 2500) newPressSent = true;

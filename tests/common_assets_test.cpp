@@ -12,7 +12,7 @@
 #include "display/debug_log.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
-#include "platform/platform.h"
+#include "platform/testing/testing.h"
 #include "tests/harness.h"
 
 namespace fs = std::filesystem;

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "app/program.h"
-#include "platform/platform.h"
+#include "platform/key_codes.h"
+#include "platform/testing/testing.h"
 #include "settings/controls.h"
 #include "settings/joysticks.h"
 #include "tests/harness.h"
 
 namespace {
 
-constexpr int kF11 = 122, kF12 = 123, kZ = 90;
 
 // Keys SDL gives no scancode of their own: the mouse buttons, and Print
 // (VK_PRINT), which no PC keyboard has; Print Screen is "Screen" (44).
@@ -89,7 +89,7 @@ TEST_F(Controls, EveryNamedKeyIsReadAndDetectedThroughKeyEvents) {
     plat::TestSetKey(code, true);
     EXPECT_EQ(ControlCodeHeld(code), code >= 10 ? 1 : 0);
     // F11 and F12 are the screenshot and overlay keys: never captured.
-    EXPECT_EQ(DetectControl(), code == kF11 || code == kF12 ? 0 : code);
+    EXPECT_EQ(DetectControl(), code == vk::F11 || code == vk::F12 ? 0 : code);
     ReleaseKey(code);
     EXPECT_EQ(ControlCodeHeld(code), 0);
     EXPECT_EQ(DetectControl(), 0);
@@ -294,8 +294,8 @@ TEST_F(Controls, DetectionTakesKeysThenEachJoystickInItsOrder) {
     int detected;
   };
   const Case cases[] = {
-      {"a key before any joystick", {{one, 'b', 0, 1}, {-1, 'k', kZ, 1}}, kZ},
-      {"F12 blocks everything", {{-1, 'k', kZ, 1}, {-1, 'k', kF12, 1}, {one, 'b', 0, 1}}, 0},
+      {"a key before any joystick", {{one, 'b', 0, 1}, {-1, 'k', vk::Z, 1}}, vk::Z},
+      {"F12 blocks everything", {{-1, 'k', vk::Z, 1}, {-1, 'k', vk::F12, 1}, {one, 'b', 0, 1}}, 0},
       {"axes before the hat", {{one, 'h', 0, 0.25f}, {one, 'a', 0, 0.9f}}, 303},
       {"Y before X", {{one, 'a', 0, 0.9f}, {one, 'a', 1, -0.9f}}, 300},
       {"R after V", {{one, 'a', 3, -0.9f}, {one, 'a', 5, 0.9f}}, 309},

@@ -10,7 +10,7 @@
 #include "display/display_setup.h"
 #include "display/game_identity.h"
 #include "display/notices.h"
-#include "platform/platform.h"
+#include "platform/testing/testing.h"
 #include "settings/settings.h"
 #include "tests/harness.h"
 

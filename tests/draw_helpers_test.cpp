@@ -9,7 +9,7 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "platform/platform.h"
+#include "platform/testing/testing.h"
 #include "settings/settings.h"
 #include "tests/harness.h"
 

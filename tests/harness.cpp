@@ -1,4 +1,5 @@
 #include "tests/harness.h"
+#include "platform/testing/testing.h"
 
 #include <unistd.h>
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/platform.h"
+#include "platform/testing/testing.h"
 
 namespace harness {
 

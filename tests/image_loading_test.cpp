@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/testing/testing.h"
 #include "platform/png_reader.h"
 #include "tests/harness.h"
 

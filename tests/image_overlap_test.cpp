@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/testing/testing.h"
 #include "tests/harness.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "display/frame.h"
 #include "display/notices.h"
 #include "game/game.h"
-#include "platform/platform.h"
+#include "platform/testing/testing.h"
 #include "tests/harness.h"
 
 namespace {

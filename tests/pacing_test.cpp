@@ -3,7 +3,7 @@
 
 #include "app/program.h"
 #include "display/frame.h"
-#include "platform/platform.h"
+#include "platform/testing/testing.h"
 #include "tests/harness.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/front_end.h"
+#include "platform/key_codes.h"
 #include "display/display_setup.h"
 #include "display/frame.h"
 #include "settings/controls.h"
@@ -15,7 +16,6 @@
 namespace {
 
 using harness::ProgramRun;
-constexpr int kTab = 9, kEscape = 27, kLeft = 37, kRight = 39, kBackspace = 8, kZ = 90, kA = 65;
 constexpr int kMouseLeft = 1;
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
@@ -27,7 +27,7 @@ TEST(SettingsPanel, TabOpensInTenFramesAndTabAgainClosesWritingTheFileEachTime) 
   const std::string setup = p.run.Files() + "Setup.ini";
   std::vector<int> ys;
   int writes = 0;
-  p.player.holds = {{kTab, 10, 12}, {kTab, 40, 42}, {kEscape, 70, 72}};
+  p.player.holds = {{vk::Tab, 10, 12}, {vk::Tab, 40, 42}, {vk::Escape, 70, 72}};
   for (int f = 10; f <= 24; ++f) p.player.actions.push_back({f, [&ys] { ys.push_back(SettingsPanelY); }});
   // Each Tab writes the file: take it away after each, and see it come back.
   for (int f : {12, 42})
@@ -53,7 +53,7 @@ TEST(SettingsPanel, TabOpensInTenFramesAndTabAgainClosesWritingTheFileEachTime) 
 
 TEST(SettingsPanel, NoStartInputStartsAGameWhileItIsOpen) {
   ProgramRun p;
-  p.player.holds = {{kTab, 10, 12}, {kZ, 30, 40}, {kEscape, 60, 62}};
+  p.player.holds = {{vk::Tab, 10, 12}, {vk::Z, 30, 40}, {vk::Escape, 60, 62}};
   uint32_t startedAt = 1;
   p.player.actions.push_back({50, [&] { startedAt = GameStartTime; }});
   ASSERT_TRUE(p.Start());
@@ -65,8 +65,8 @@ TEST(SettingsPanel, ResolutionStepsThroughTheModesAndWrapsBothWays) {
   p.run.mode.modes = {{800, 600, 32, 60}, {1024, 768, 32, 60}, {1280, 720, 32, 60}};
   std::vector<std::pair<int, int>> seen;
   auto record = [&] { seen.push_back({Settings.ResolutionIndex, Settings.Width}); };
-  p.player.holds = {{kTab, 10, 12}, {kLeft, 30, 32}, {kLeft, 40, 42}, {kRight, 50, 52}, {kRight, 60, 62},
-                    {kEscape, 80, 82}};
+  p.player.holds = {{vk::Tab, 10, 12}, {vk::Left, 30, 32}, {vk::Left, 40, 42}, {vk::Right, 50, 52}, {vk::Right, 60, 62},
+                    {vk::Escape, 80, 82}};
   p.player.moves = {{25, {100, 120}}};
   for (int f : {28, 35, 45, 55, 65}) p.player.actions.push_back({f, record});
   ASSERT_TRUE(p.Start());
@@ -82,8 +82,8 @@ TEST(SettingsPanel, OnlyArrowsPressedOverTheResolutionRowStepIt) {
   p.run.mode.modes = {{800, 600, 32, 60}, {1024, 768, 32, 60}, {1280, 720, 32, 60}};
   std::vector<std::pair<int, int>> seen;
   auto record = [&] { seen.push_back({Settings.ResolutionIndex, Settings.Width}); };
-  p.player.holds = {{kRight, 15, 17}, {kLeft, 20, 22}, {kRight, 24, 26}, {kTab, 30, 32},
-                    {kRight, 50, 52}, {kRight, 80, 82}, {kEscape, 100, 102}};
+  p.player.holds = {{vk::Right, 15, 17}, {vk::Left, 20, 22}, {vk::Right, 24, 26}, {vk::Tab, 30, 32},
+                    {vk::Right, 50, 52}, {vk::Right, 80, 82}, {vk::Escape, 100, 102}};
   p.player.moves = {{5, {700, 500}}, {60, {100, 120}}};
   for (int f : {70, 90}) p.player.actions.push_back({f, record});
   ASSERT_TRUE(p.Start());
@@ -96,7 +96,7 @@ TEST(SettingsPanel, ASelectorStepsTheBackEndFromTheLastToTheFirst) {
   ProgramRun p;
   harness::WriteFile(p.run.Files() + "Setup.ini", "GFX Engine = DX7\r\n");
   int before = -1, after = -1;
-  p.player.holds = {{kTab, 10, 12}, {kMouseLeft, 30, 32}, {kEscape, 60, 62}};
+  p.player.holds = {{vk::Tab, 10, 12}, {kMouseLeft, 30, 32}, {vk::Escape, 60, 62}};
   p.player.moves = {{25, {30, 220}}};
   p.player.actions.push_back({28, [&] { before = Settings.GfxEngine; }});
   p.player.actions.push_back({40, [&] { after = Settings.GfxEngine; }});
@@ -111,7 +111,7 @@ TEST(SettingsPanel, SlidersSnapToTheEnds) {
   // The master slider's track starts at x = 1280 - 280 - 2 on the 1280 canvas.
   const float left = 998;
   int low = -1, high = -1;
-  p.player.holds = {{kTab, 10, 12}, {kMouseLeft, 30, 34}, {kMouseLeft, 50, 54}, {kEscape, 80, 82}};
+  p.player.holds = {{vk::Tab, 10, 12}, {kMouseLeft, 30, 34}, {kMouseLeft, 50, 54}, {vk::Escape, 80, 82}};
   p.player.moves = {{25, {left + 4, 98}}, {45, {left + 96, 98}}};
   p.player.actions.push_back({40, [&] { low = Settings.MasterVolume; }});
   p.player.actions.push_back({60, [&] { high = Settings.MasterVolume; }});
@@ -125,13 +125,13 @@ TEST(SettingsPanel, HoveringAWidgetRebindsItAndTheBindingIsSaved) {
   // Player 2's action 10 widget: block corner (250, Y + 160), widget at
   // (bx + 190, by + 60), with Y = 20 when open.
   int bound = -1, unbound = -1;
-  p.player.holds = {{kTab, 10, 12}, {kA, 30, 32}, {kBackspace, 40, 42}, {kA, 50, 52}, {kTab, 60, 62},
-                    {kEscape, 80, 82}};
+  p.player.holds = {{vk::Tab, 10, 12}, {vk::A, 30, 32}, {vk::Backspace, 40, 42}, {vk::A, 50, 52}, {vk::Tab, 60, 62},
+                    {vk::Escape, 80, 82}};
   p.player.moves = {{25, {464, 264}}};
   p.player.actions.push_back({35, [&] { bound = KeyBindings[30]; }});
   p.player.actions.push_back({45, [&] { unbound = KeyBindings[30]; }});
   ASSERT_TRUE(p.Start());
-  EXPECT_EQ(bound, kA);
+  EXPECT_EQ(bound, vk::A);
   EXPECT_EQ(unbound, 0);
   EXPECT_TRUE(Has(harness::ReadLines(p.run.Files() + "Setup.ini"), "Key=30,65"));
 }
@@ -140,7 +140,7 @@ TEST(SettingsPanel, ApplyReopensTheDisplayWithTheShownModeAndReloads) {
   ProgramRun p;
   p.run.mode.modes = {{800, 600, 32, 60}, {1024, 768, 32, 60}};
   int openAfter = -1, widthAfter = 0;
-  p.player.holds = {{kTab, 10, 12}, {kRight, 30, 32}, {kMouseLeft, 45, 47}, {kEscape, 80, 82}};
+  p.player.holds = {{vk::Tab, 10, 12}, {vk::Right, 30, 32}, {kMouseLeft, 45, 47}, {vk::Escape, 80, 82}};
   p.player.moves = {{25, {100, 120}}, {38, {26, 288}}};
   p.player.actions.push_back({60, [&] {
                                 openAfter = SettingsPanelOpen;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "audio/sfx.h"
+#include "platform/testing/testing.h"
 #include "settings/settings.h"
 #include "tests/audio_fixtures.h"
 

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "display/game_identity.h"
+#include "platform/key_codes.h"
 #include "game/game.h"
 #include "tests/harness.h"
 
@@ -14,7 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kEscape = 27, kZ = 90;
 constexpr uint32_t kClockStart = 100000;   // the virtual clock's first reading
 
 using harness::ProgramRun;
@@ -40,7 +40,7 @@ std::vector<std::string> ExpectedLog(const std::vector<int>& effects, bool setti
 
 TEST(Program, StartsLogsWaitsAndEndsOnEscapeThenAKey) {
   ProgramRun p;
-  p.player.holds = {{kEscape, 20, 23}};
+  p.player.holds = {{vk::Escape, 20, 23}};
   ASSERT_TRUE(p.Start());
   EXPECT_EQ(p.run.exitCode, 0);
   EXPECT_EQ(p.run.Log(), ExpectedLog({2, 3, 4, 5, 6, 7, 8, 98}, false));
@@ -58,7 +58,7 @@ TEST(Program, StartsLogsWaitsAndEndsOnEscapeThenAKey) {
 TEST(Program, ReadsItsSettingsFileAtStartUp) {
   ProgramRun p;
   harness::WriteFile(p.run.Files() + "Setup.ini", "[Controls]\r\nKey=10,65\r\nMaster = 70\r\n");
-  p.player.holds = {{kEscape, 10, 12}};
+  p.player.holds = {{vk::Escape, 10, 12}};
   ASSERT_TRUE(p.Start());
   EXPECT_EQ(p.run.Log(), ExpectedLog({2, 3, 4, 5, 6, 7, 8, 98}, true));
   const auto setup = harness::ReadLines(p.run.Files() + "Setup.ini");
@@ -71,7 +71,7 @@ TEST(Program, EscapeStillHeldWhenAGameEndsDoesNotQuit) {
   // while Escape is down, which must not end the program. Releasing Escape
   // and pressing it again does.
   ProgramRun p;
-  p.player.holds = {{kZ, 10, 40}, {kEscape, 12, 60}, {kEscape, 80, 83}};
+  p.player.holds = {{vk::Z, 10, 40}, {vk::Escape, 12, 60}, {vk::Escape, 80, 83}};
   ASSERT_TRUE(p.Start());
   EXPECT_EQ(p.run.exitCode, 0);
   EXPECT_GE(p.player.lastFrame, 81) << "the program ended before the second Escape";
@@ -99,7 +99,7 @@ TEST(Program, OffersNoAudioDriverThatWritesFilesInsteadOfSound) {
   // SDL's "disk" driver writes an ever-growing file beside the program.
   ProgramRun p;
   harness::WriteFile(p.run.Files() + "Setup.ini", "AudioDriver = disk\r\n");
-  p.player.holds = {{kEscape, 10, 12}};
+  p.player.holds = {{vk::Escape, 10, 12}};
   ASSERT_TRUE(p.Start());
   std::vector<std::string> offered;
   for (const std::string& line : harness::ReadLines(p.run.Files() + "Setup.ini"))
@@ -116,7 +116,7 @@ TEST(Program, OffersNoAudioDriverThatWritesFilesInsteadOfSound) {
 TEST(Program, ADisplayNoBackEndOpensEndsTheProgramAndKeepsTheMarker) {
   ProgramRun p;
   p.run.mode.failingBackends = 0b111;
-  p.player.holds = {{kEscape, 10, 12}};
+  p.player.holds = {{vk::Escape, 10, 12}};
   testing::internal::CaptureStderr();
   ASSERT_TRUE(p.Start());
   const std::string err = testing::internal::GetCapturedStderr();
@@ -135,7 +135,7 @@ TEST(Program, ADisplayNoBackEndOpensEndsTheProgramAndKeepsTheMarker) {
 TEST(Program, ADisplayTheChosenBackEndCannotOpenOpensWithAnother) {
   ProgramRun p;
   p.run.mode.failingBackends = 0b001;   // OpenGL
-  p.player.holds = {{kEscape, 10, 12}};
+  p.player.holds = {{vk::Escape, 10, 12}};
   bool open = false;
   p.player.actions.push_back({5, [&] { open = plat::DisplayIsOpen(); }});
   ASSERT_TRUE(p.Start());
@@ -164,7 +164,7 @@ TEST(Program, SurvivesDamagedSettingsFiles) {
   for (const auto& [name, bytes] : files) {
     ProgramRun p;
     harness::WriteFile(p.run.Files() + "Setup.ini", bytes);
-    p.player.holds = {{kEscape, 10, 12}};
+    p.player.holds = {{vk::Escape, 10, 12}};
     ASSERT_TRUE(p.Start()) << name;
     EXPECT_EQ(p.run.exitCode, 0) << name;
     const auto setup = harness::ReadLines(p.run.Files() + "Setup.ini");
@@ -175,7 +175,7 @@ TEST(Program, SurvivesDamagedSettingsFiles) {
 
 TEST(Program, WithoutAFilesFolderItRunsAndWritesNothing) {
   ProgramRun p(false);
-  p.player.holds = {{kEscape, 10, 12}};
+  p.player.holds = {{vk::Escape, 10, 12}};
   ASSERT_TRUE(p.Start());
   EXPECT_EQ(p.run.exitCode, 0);
   EXPECT_TRUE(fs::is_empty(p.run.folder)) << "nothing is written beside or above the program";
@@ -189,7 +189,7 @@ TEST(Program, AFailedSettingsWriteKeepsTheOldFileAndAnUnwritableLogIsSkipped) {
   // A folder where the temporary file and the log would go: neither can be made.
   fs::create_directory(p.run.Files() + "Setup.ini.tmp");
   fs::create_directory(p.run.Files() + "Debug.txt");
-  p.player.holds = {{kEscape, 10, 12}};
+  p.player.holds = {{vk::Escape, 10, 12}};
   ASSERT_TRUE(p.Start());
   EXPECT_EQ(p.run.exitCode, 0);
   EXPECT_EQ(harness::ReadFile(p.run.Files() + "Setup.ini"), old);

@@ -5,7 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 
-#include "platform/platform.h"
+#include "platform/testing/testing.h"
 
 namespace plat {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/bench_reference.h"
+#include "platform/testing/bench_reference.h"
 
 #include <cmath>
 
