@@ -19,6 +19,15 @@
 
 namespace {
 
+// The platform already drops typed codes above 255; the entry refuses them
+// too, whatever the platform hands it.
+TEST(NameAcceptsChar, OnlyWhatTheScoreFileKeeps) {
+  const std::pair<int, bool> cases[] = {{0, false},   {10, false},  {31, false},  {32, true},   {'A', true},
+                                        {'|', false}, {127, true},  {255, true},  {256, false}, {0x3A9, false},
+                                        {-1, false},  {-124, false}};
+  for (const auto& [code, accepted] : cases) EXPECT_EQ(NameAcceptsChar(code), accepted) << code;
+}
+
 class NameEntry : public harness::HeadlessDisplay {
  protected:
   void SetUp() override {
@@ -152,26 +161,28 @@ TEST_F(NameEntry, EditsAndConfirms) {
 }
 
 TEST_F(NameEntry, HeldConfirmKeysAndPendingPressesDoNotCarryIn) {
-  Begin();
-  PlayerName = "Ann";
-  // Left over from the game: Return still held and a character queued.
-  plat::TestSetKey(vk::Enter, true);
-  plat::TestTypeChar('x');
-  // Return is let go 200 ms into the entry's opening wait, which shows no frame.
-  const uint32_t start = plat::Millis();
-  bool released = false;
-  everyPump = [&] {
-    if (!released && plat::Millis() - start > 200) {
-      plat::TestSetKey(vk::Enter, false);
-      released = true;
-    }
-  };
-  Type(2, {'e'});
-  Press(4, vk::Enter);
-  Entry();
-  everyPump = nullptr;
-  EXPECT_TRUE(released);
-  EXPECT_EQ(PlayerName, "Anne") << "neither the held Return nor the queued x may act on the entry";
+  // Left over from the game: confirming inputs still held, a character queued.
+  for (int held : {vk::Escape, 1, vk::Enter}) {
+    Begin();
+    PlayerName = "Ann";
+    Set(held, true);
+    plat::TestTypeChar('x');
+    // Let go 200 ms into the entry's opening wait, which shows no frame.
+    const uint32_t start = plat::Millis();
+    bool released = false;
+    everyPump = [&] {
+      if (!released && plat::Millis() - start > 200) {
+        Set(held, false);
+        released = true;
+      }
+    };
+    Type(2, {'e'});
+    Press(4, vk::Enter);
+    Entry();
+    everyPump = nullptr;
+    EXPECT_TRUE(released) << held;
+    EXPECT_EQ(PlayerName, "Anne") << held << ": neither the held input nor the queued x may act on the entry";
+  }
 }
 
 TEST_F(NameEntry, TheConfirmingKeyIsLetGoBeforeItReturns) {
