@@ -8,6 +8,7 @@ std::string FileBytes;
 std::vector<std::string> Drivers;
 std::string DriverSet;
 std::vector<std::string> Log;
+std::vector<std::string> Written;
 }  // namespace
 
 void SetStubFile(const std::string& bytes) {
@@ -18,6 +19,7 @@ void SetStubFile(const std::string& bytes) {
 void SetStubAudioDrivers(const std::vector<std::string>& names) { Drivers = names; }
 std::string StubAudioDriverSet() { return DriverSet; }
 const std::vector<std::string>& StubLog() { return Log; }
+const std::vector<std::string>& StubWrittenLines() { return Written; }
 
 namespace plat {
 
@@ -38,7 +40,10 @@ bool ReadLines(const std::string&, std::vector<std::string>& lines) {
   return true;
 }
 
-bool WriteLinesAtomic(const std::string&, const std::vector<std::string>&) { return false; }
+bool WriteLinesAtomic(const std::string&, const std::vector<std::string>& lines) {
+  Written = lines;
+  return true;
+}
 
 int CreateTextFile(const std::string&) { return 1; }
 void WriteTextLine(int, const std::string& line) { Log.push_back(line); }

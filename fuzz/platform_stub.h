@@ -1,4 +1,4 @@
-// The few platform services the settings reader uses, served from memory so
+// The few platform services the settings and score readers use, served from memory so
 // the fuzz targets need neither SDL nor a disk.
 #pragma once
 
@@ -11,5 +11,7 @@ void SetStubFile(const std::string& bytes);
 void SetStubAudioDrivers(const std::vector<std::string>& names);
 // The driver ReadSettings handed to the platform, empty when none.
 std::string StubAudioDriverSet();
+// The lines the last WriteLinesAtomic wrote.
+const std::vector<std::string>& StubWrittenLines();
 // The lines DebugLog wrote since the last SetStubFile.
 const std::vector<std::string>& StubLog();
