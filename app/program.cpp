@@ -11,6 +11,7 @@
 #include "display/notices.h"
 #include "game/game.h"
 #include "platform/platform.h"
+#include "scores/score_table.h"
 #include "scores/scores.h"
 #include "scores/scramble.h"
 #include "settings/controls.h"
@@ -63,7 +64,7 @@ void StartUp() {
   ReadSettings();
   DebugLog("Grabbing Previous Scores");
   DebugLog("");
-  plat::ChangeDir(FilesFolder() + GameFolder());
+  ScoreFolderEntered = plat::ChangeDir(FilesFolder() + GameFolder());
 
   const uint32_t loadingEnds = plat::Millis() + 2500;
   ApplyDisplaySettings();

@@ -8,6 +8,8 @@
 #include "scores/scramble.h"
 #include "util/fields.h"
 
+bool ScoreFolderEntered = true;
+
 std::string RecordLine(const Scores& record) {
   std::string line = std::to_string(record.Score) + "|" + record.Name + "|" +
                      std::to_string(record.Badges) + "|" + std::to_string(record.Timestamp) + "|" +
@@ -40,7 +42,7 @@ std::shared_ptr<Scores> ReadRecordLine(const std::string& line) {
 
 void LoadScores() {
   std::vector<std::string> lines;
-  if (!plat::ReadLines(ScoreFileName, lines)) return;
+  if (!ScoreFolderEntered || !plat::ReadLines(ScoreFileName, lines)) return;
   // An empty file still has a first line: an empty one, which does not verify.
   const std::string account = Unscramble(lines.empty() ? "" : lines[0], GameKey);
   OnlineUser = GetField(account, "|", 1);
@@ -59,6 +61,7 @@ void LoadScores() {
 }
 
 bool SaveScores() {
+  if (!ScoreFolderEntered) return false;
   std::vector<std::string> lines;
   lines.push_back(Scramble(OnlineUser + "|" + OnlinePassword, GameKey));
   SortScores(LocalScores);

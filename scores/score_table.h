@@ -12,6 +12,12 @@
 inline const std::string RecordMarker = "&@(+\xA5!Q38mR6=";
 inline const std::string ScoreFileName = "nuscores.dat";
 
+// ---- whole run
+// Whether start-up could enter the game's folder, where the file lives (the
+// current folder). Without it the table is neither read nor written, so
+// nothing lands beside the program.
+extern bool ScoreFolderEntered;
+
 // Reads the table, the account and PlayerName (the first record's name) from
 // the game's folder. A missing file changes nothing; lines that do not verify
 // are skipped.
