@@ -15,8 +15,9 @@ std::string RecordLine(const Scores& record) {
                      std::to_string(record.Badges) + "|" + std::to_string(record.Timestamp) + "|" +
                      std::to_string(record.Level) + "|" + std::to_string(record.GameMode) + "|" +
                      std::to_string(record.GameFlags) + "|" + std::to_string(record.Quit) + RecordMarker;
-  for (int i = 1; i <= 30; ++i) {
-    line += std::to_string(record.Best[static_cast<size_t>(i)]);
+  for (size_t i = 1; i <= 30; ++i) {
+    // A record whose Best array was cut short writes zeros, not past its end.
+    line += std::to_string(i < record.Best.size() ? record.Best[i] : 0);
     if (i < 30) line += "|";
   }
   return line;
