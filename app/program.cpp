@@ -11,6 +11,8 @@
 #include "display/notices.h"
 #include "game/game.h"
 #include "platform/platform.h"
+#include "scores/scores.h"
+#include "scores/scramble.h"
 #include "settings/controls.h"
 #include "settings/joysticks.h"
 #include "settings/settings.h"
@@ -31,10 +33,12 @@ void MakeProgramTables() {
   MakeSettings();
   MakeDisplayTables();
   MakeFontTables();
+  MakeScoreTables();
   MakeNoticeLists();
   MakeKeyBindings();
   MakeSoundTables();
   MakeSettingsPanelState();
+  DeriveScrambleKey();
 }
 
 void StartUp() {

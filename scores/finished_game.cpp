@@ -1,5 +1,27 @@
 #include "scores/finished_game.h"
 
-// The name entry and the score record are not built yet: a finished game
-// leaves no record.
-void RecordFinishedGame(int) {}
+#include <memory>
+
+#include "game/game.h"
+#include "scores/name_entry.h"
+#include "scores/score_table.h"
+#include "scores/scores.h"
+
+void RecordFinishedGame(int quit) {
+  EnterName();
+  auto record = std::make_shared<Scores>();
+  record->Score = CurrentScore;
+  record->Timestamp = MakeTimestamp();
+  record->Badges = CurrentBadges;
+  record->Name = PlayerName;
+  for (size_t i = 1; i <= 30 && i < CurrentBest.size(); ++i) record->Best[i] = CurrentBest[i];
+  record->Level = CurrentLevel;
+  record->GameMode = CurrentGameMode;
+  record->GameFlags = CurrentGameFlags;
+  record->Quit = quit;
+  LocalScores.push_back(record);
+  SortScores(LocalScores);
+  // Saved at once as well as at the farewell, so a crash or a killed process
+  // later in the session does not lose the game.
+  SaveScores();
+}
