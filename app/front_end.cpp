@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
+#include "scores/score_display.h"
 #include "settings/controls.h"
 #include "settings/settings_panel.h"
 
@@ -41,6 +42,8 @@ void StartGame() {
   Front.EscapeLatch = 1;
   Front.StartLatch = 1;
   Front.PanelSlide = 0;
+  GraphScroll = 0;
+  SelectionIndex = 0;
 }
 }  // namespace
 
@@ -48,6 +51,7 @@ int FrontEndFrame() {
   BeginFrame(1);
   ResetDrawState();
   DrawBackdrop();
+  CleanAccountTexts();
 
   if (Front.PanelSlide < 32) Front.PanelSlide += 1;
   Front.PanelWidth = DisplayWidth >= 900 ? 335 : 415;

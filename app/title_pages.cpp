@@ -9,6 +9,8 @@
 #include "game/game.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
+#include "scores/score_display.h"
+#include "scores/scores.h"
 #include "settings/controls.h"
 #include "settings/settings.h"
 
@@ -64,6 +66,13 @@ void DrawPageTitle(const char* title) {
 }
 }  // namespace
 
+void CleanAccountTexts() {
+  static const std::string kUnsafe = "*\"'-+&?{}[]~#\\/:;";
+  for (std::string* text : {&OnlineUser, &OnlinePassword})
+    for (char& c : *text)
+      if (kUnsafe.find(c) != std::string::npos) c = '_';
+}
+
 void DrawTitlePanel() {
   const int panelX = Front.PanelX, panelWidth = Front.PanelWidth;
   SetDrawColour(0, 0, 0, 0.5f);
@@ -73,6 +82,9 @@ void DrawTitlePanel() {
   SetDrawColour(255, 255, 255, 1);
   DrawTabs();
 
+  SetDrawColour(255, 255, 255);
+  DrawScoreTable(LocalScores, panelX, panelWidth, CurrentGameMode, CurrentLevel, CurrentGameFlags,
+                 Front.FrontPage == kHiscorePage);
   SetDrawColour(255, 255, 255);
   if (Front.FrontPage == kHiscorePage) {
     SetTint(kHiscoreTint);

@@ -6,6 +6,9 @@
 
 #include <string>
 
+// Replaces in the score service's account name and password every
+// character that could break the score file's fields or a request.
+void CleanAccountTexts();
 // The panel, its tabs and the page of FrontPage. A held tab key (1/F1,
 // 3/F3) or a click on a tab turns the page, once per TabLatch.
 void DrawTitlePanel();

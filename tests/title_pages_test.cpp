@@ -19,6 +19,8 @@
 #include "game/game.h"
 #include "platform/key_codes.h"
 #include "platform/testing/testing.h"
+#include "scores/score_display.h"
+#include "scores/scores.h"
 #include "settings/settings.h"
 #include "tests/harness.h"
 
@@ -77,6 +79,22 @@ TEST(AboutLines, CreditTheFontsShippedByTheirRealNamesAndMakers) {
   // Four different faces, each licence used.
   const std::set<std::string> faces(AboutLines.begin() + 21, AboutLines.begin() + 25);
   EXPECT_EQ(faces.size(), 4u);
+}
+
+TEST(AccountTexts, EachOfThe17UnsafeCharactersBecomesAnUnderscore) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a:b/c", "a_b_c"},
+      {"*\"'-+&?{}[]~#\\/:;", std::string(17, '_')},
+      {"Plain name_1 (ok)!.,=@$%^<>|`", "Plain name_1 (ok)!.,=@$%^<>|`"},
+      {"", ""},
+  };
+  for (const auto& [in, want] : cases) {
+    OnlineUser = in;
+    OnlinePassword = "pw-" + in;
+    CleanAccountTexts();
+    EXPECT_EQ(OnlineUser, want) << in;
+    EXPECT_EQ(OnlinePassword, "pw_" + want) << in;
+  }
 }
 
 // ---------------------------------------------------------------- drawn on a headless display
@@ -230,7 +248,19 @@ TEST(TitleProgram, ThePanelSlidesInOverExactly32FramesAfterStartUpAndAfterEachGa
   std::vector<int> slides(130, -1);
   for (int f = kFirstTitleFrame; f < 130; ++f)
     p.player.actions.push_back({f, [&slides, f] { slides[f] = Front.PanelSlide; }});
+  // The graph's scroll and selection restart with the slide.
+  int scrollAfter = -1, selectionAfter = -1;
+  p.player.actions.push_back({58, [] {
+                                GraphScroll = 40;
+                                SelectionIndex = 1003;
+                              }});
+  p.player.actions.push_back({80, [&] {
+                                scrollAfter = GraphScroll;
+                                selectionAfter = SelectionIndex;
+                              }});
   ASSERT_TRUE(p.Start());
+  EXPECT_EQ(scrollAfter, 0);
+  EXPECT_EQ(selectionAfter, 0);
   // What frame f drew with is seen once it is presented: the loading
   // picture is frame 1, so the title's first frame is seen at frame 2.
   std::vector<int> want;
