@@ -202,11 +202,15 @@ TEST_F(ScoreDisplay, ThePointerPicksARecordAndAClickKeepsIt) {
     plat::TestSetMouseButton(1, s.click);
     plat::MouseDown(1);
     DrawFrame(list);
+    // The details box: white at alpha 0.6 over the black canvas.
+    const uint32_t box = plat::TestReadPixel(kX + 200, B - 645);
     if (s.selected) {
       ASSERT_TRUE(SelectedEntry);
       EXPECT_EQ(SelectedEntry->Name, s.selected);
+      EXPECT_NEAR(static_cast<int>(box & 255), 153, 3);
     } else {
       EXPECT_FALSE(SelectedEntry);
+      EXPECT_EQ(box, 0u);
     }
     EXPECT_EQ(SelectionIndex, s.index);
   }
