@@ -197,6 +197,18 @@ TEST_F(ScoreFile, AccountLine) {
   }
 }
 
+// A file written by hand or by an older program need not be in order.
+TEST_F(ScoreFile, ALoadedTableIsNewestFirstAndTheFirstLineNamesThePlayer) {
+  WriteLines({Scramble("|", GameKey), Scramble(RecordLine(*Record(1, "Old", 100)), ""),
+              Scramble(RecordLine(*Record(2, "New", 300)), ""), Scramble(RecordLine(*Record(3, "Mid", 200)), "")});
+  Reload();
+  ASSERT_EQ(LocalScores.size(), 3u);
+  EXPECT_EQ(LocalScores[0]->Name, "New");
+  EXPECT_EQ(LocalScores[1]->Name, "Mid");
+  EXPECT_EQ(LocalScores[2]->Name, "Old");
+  EXPECT_EQ(PlayerName, "Old");
+}
+
 TEST_F(ScoreFile, MissingFileChangesNothing) {
   LocalScores = {Record(1, "Al", 1)};
   PlayerName = "Zed";

@@ -49,6 +49,34 @@ TEST(Scramble, RotatesByTheChecksumAndAppendsIt) {
   EXPECT_EQ(bytes, expected);
 }
 
+// Worked out independently of this code, from the rules alone: the whole
+// week-264 key and two scrambled texts.
+TEST_F(Scrambling, KnownVectors) {
+  EXPECT_EQ(DefaultScrambleKey, "\"?&IBT@iQ5[<UM%W*'$8O>S)#\\!&27<L6;QXV_P&0;4NOUMf^)h=bN");
+  EXPECT_EQ(Scramble("abc", GameKey), "512C027D075A323E327D0262630A6D");
+  EXPECT_EQ(Scramble("Player", ""), "61796572506C3030323638347D15661C111C");
+  EXPECT_EQ(Unscramble("512C027D075A323E327D0262630A6D", GameKey), "abc");
+}
+
+// With a key of code 0, the outer layer around an inner text: it verifies,
+// so only the inner checksum can refuse what it holds.
+TEST(Unscramble, TheInnerChecksumIsCheckedToo) {
+  const std::string zeroKey(1, '\0');
+  auto wrap = [](const std::string& inner) {
+    const int c = ScoreChecksum(inner);
+    const std::string six = "000000" + std::to_string(c);
+    const std::string d = inner.substr(c % inner.size()) + inner.substr(0, c % inner.size()) + six.substr(six.size() - 6);
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string digits;
+    for (char ch : d) digits += std::string{kHex[static_cast<unsigned char>(ch) >> 4], kHex[ch & 15]};
+    return digits;
+  };
+  EXPECT_EQ(Unscramble(wrap("ayerPl002684"), zeroKey), "Player");
+  EXPECT_EQ(Unscramble(wrap("ayerPl002685"), zeroKey), "XXX");
+  EXPECT_EQ(Unscramble(wrap("Player000000"), zeroKey), "XXX");
+  EXPECT_EQ(Unscramble(wrap("000000"), zeroKey), "XXX") << "nothing besides the checksum";
+}
+
 TEST_F(Scrambling, DerivedKeyHasItsShape) {
   const std::string& key = DefaultScrambleKey;
   const size_t a = (GameName + " " + GameShortName).size(), b = GameTitle.size();
