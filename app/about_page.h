@@ -5,7 +5,9 @@
 #include <vector>
 
 // ---- whole run
-extern std::vector<std::string> AboutLines;   // 100 texts, lines 1 .. AboutLineCount - 1
-extern int AboutLineCount;                    // starts at 1
+extern std::vector<std::string> AboutLines;   // 100 texts; the page draws positions 1 .. AboutLineCount
+extern int AboutLineCount;                    // starts at 1, one past the last line added
 
+// Makes AboutLines and fills it: instructions and credits, ending with the
+// count at 33.
 void MakeAboutLines();

@@ -1,6 +1,7 @@
 #include "app/front_end.h"
 
 #include "app/closing_screen.h"
+#include "app/title_pages.h"
 #include "audio/sfx.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
@@ -8,6 +9,7 @@
 #include "game/game.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
+#include "scores/score_display.h"
 #include "settings/controls.h"
 #include "settings/settings_panel.h"
 
@@ -26,6 +28,10 @@ bool AnyStartInput() {
   return false;
 }
 
+// The game's title logo. The game's asset loader names it GameLogo; until
+// that loader is merged here the title shows none. The only use of it.
+int TitleLogo() { return 0; }
+
 void StartGame() {
   PlaySfx(98, 1.5f, 1, 0);
   PauseState = 1;
@@ -36,6 +42,8 @@ void StartGame() {
   Front.EscapeLatch = 1;
   Front.StartLatch = 1;
   Front.PanelSlide = 0;
+  GraphScroll = 0;
+  SelectionIndex = 0;
 }
 }  // namespace
 
@@ -43,17 +51,28 @@ int FrontEndFrame() {
   BeginFrame(1);
   ResetDrawState();
   DrawBackdrop();
+  CleanAccountTexts();
 
   if (Front.PanelSlide < 32) Front.PanelSlide += 1;
   Front.PanelWidth = DisplayWidth >= 900 ? 335 : 415;
   Front.PanelX = VirtualWidth - (Front.PanelWidth + 5) + 800 - 25 * Front.PanelSlide;
+  DrawTitlePanel();
+  DrawSettingsHints();
 
+  DrawStartPrompt();
   // A start happens the frame after a start input goes down, and only once
   // every start input has been released since the last game or mode step.
   if (Front.StartHeld && !Front.StartLatch && SettingsPanelY < -250) StartGame();
   Front.StartHeld = AnyStartInput() ? 1 : 0;
   if (!Front.StartHeld) Front.StartLatch = 0;
 
+  DrawPlayLabel();
+  const LabelRect play = PlayLabelRect();
+  if (plat::MouseDown(1) && MouseInRect(play.x, play.y, play.width, play.height) && !Front.TabLatch) {
+    CurrentGameMode = 0;
+    PlaySfx(98, 1, 1, 0);
+    Front.TabLatch = 1;
+  }
   // This game has one mode: every step lands on 0 again.
   if (!Front.StartLatch && (ControlValue(action::Up, 1) || ControlValue(action::Up, 2))) {
     Front.StartLatch = 1;
@@ -71,6 +90,8 @@ int FrontEndFrame() {
   bool tabInputsUp = !plat::MouseDown(1);
   for (int key : kTabKeys) tabInputsUp = tabInputsUp && !plat::KeyDown(key);
   if (tabInputsUp) Front.TabLatch = 0;
+
+  DrawTitleLogo(TitleLogo());
 
   EndFrame(1);
 

@@ -11,6 +11,7 @@
 #include "display/notices.h"
 #include "game/game.h"
 #include "platform/platform.h"
+#include "scores/score_display.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
 #include "scores/scramble.h"
@@ -35,6 +36,7 @@ void MakeProgramTables() {
   MakeDisplayTables();
   MakeFontTables();
   MakeScoreTables();
+  MakeScoreDisplay();
   MakeNoticeLists();
   MakeKeyBindings();
   MakeSoundTables();

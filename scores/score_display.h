@@ -1,0 +1,27 @@
+// The score table as the title's Hiscore page shows it: the best 25 of one
+// table, the history graph of its records from newest to oldest, and a
+// details box for the record under the pointer or last clicked.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "scores/scores.h"
+
+// ---- whole run, kept between frames
+extern std::vector<std::shared_ptr<Scores>> TopSlots;   // 26 entries, slots 1-25 best first
+extern std::shared_ptr<Scores> SelectedEntry;           // the record whose details are drawn this frame
+// 0 none; 1..N the N-th newest record of the table (clicked in the graph);
+// 1000 + p the record at place p of the list. The front end clears it after every game.
+extern int SelectionIndex;
+extern int GraphScroll;   // 0-1000: the graph's scroll in pixels; cleared after every game
+
+// Empty slots, nothing selected, no scroll.
+void MakeScoreDisplay();
+
+// Ranks the records of the table (level, mode, flags) into TopSlots. With
+// full set it also draws the page at panel x and width (canvas pixels),
+// lets the pointer pick a record and scroll the graph, and removes from the
+// list the table's records older than its 50 newest that are not in its
+// best 25. Leaves font slot 3 selected.
+void DrawScoreTable(ScoresList& list, int x, int width, int mode, int level, int flags, bool full);
