@@ -1,8 +1,40 @@
-#include "game/game.h"
+#include "game/game_assets.h"
 
+#include "display/debug_log.h"
 #include "display/frame.h"
+#include "game/game.h"
+#include "game/game_state.h"
+#include "platform/platform.h"
 
-// The game's images, its level file and the engine self-test that precedes
-// them are not built yet. What the rest of the frame routine relies on is
-// that the overlay is off after loading, which the self-test ensures.
-void LoadGameAssets() { DebugOverlayOn = 0; }
+namespace {
+constexpr int kSheetCells = 400;
+
+// A sheet of at least 400 whole cells of 16 x 16, or 0.
+int LoadSheet(const std::string& file) {
+  const int image = plat::LoadAnimImage(file, 16, 16, 0, kSheetCells, true, false);
+  if (image != 0 && plat::ImageFrames(image) >= kSheetCells) return image;
+  plat::FreeImage(image);
+  DebugLog("\t" + file + " is missing or holds fewer than 400 cells of 16x16: the game cannot be played");
+  return 0;
+}
+}  // namespace
+
+void LoadGameImages() {
+  GameLogo = plat::LoadImage("logo.png", true, true);
+  if (GameLogo == 0) DebugLog("\tlogo.png is missing: the title shows no game logo");
+  GameSprites = LoadSheet("gfx.png");
+  LevelImages = LoadSheet("levs.png");
+}
+
+std::string MissingGameImage() {
+  if (GameSprites == 0) return "gfx.png";
+  if (LevelImages == 0) return "levs.png";
+  return "";
+}
+
+void LoadGameAssets() {
+  // The engine self-test (60 frames per second, test sprites at scale 2) goes here.
+  // Until it does, the overlay it leaves off is switched off here.
+  DebugOverlayOn = 0;
+  LoadGameImages();
+}

@@ -1,5 +1,26 @@
+#include "display/frame.h"
+#include "display/notices.h"
 #include "game/game.h"
+#include "game/game_assets.h"
+#include "game/level_start.h"
+#include "game/play_step.h"
+#include "platform/platform.h"
+#include "scores/finished_game.h"
 
-// The play loop is not built yet: a started game ends at once, and the
-// front end takes over again as after any game.
-void PlayGame() {}
+void PlayGame() {
+  // Without its sprites or levels the game would play an empty field: say
+  // so and stay on the title.
+  const std::string missing = MissingGameImage();
+  if (!missing.empty()) {
+    ShowNotice("Can't start the game: " + missing + " is missing or damaged");
+    return;
+  }
+  ResetGameState();
+  StartLevel(1, 0);
+  do {
+    PlayShownFrame();
+  } while (GameState == 0);
+  if (GameState != 993) plat::Sleep(1500);   // "Game Over" stays on screen
+  PauseState = 0;
+  RecordFinishedGame(GameState == 99 ? 1 : 0);
+}
