@@ -67,10 +67,11 @@ TEST(Program, ReadsItsSettingsFileAtStartUp) {
 }
 
 TEST(Program, EscapeStillHeldWhenAGameEndsDoesNotQuit) {
-  // Z from frame 10 starts a game in the frame after; the game ends at once
-  // while Escape is down, which must not end the program. Releasing Escape
-  // and pressing it again does.
+  // Z from frame 10 starts a game in the frame after; without its level
+  // file the game ends at once while Escape is down, which must not end the
+  // program. Releasing Escape and pressing it again does.
   ProgramRun p;
+  fs::remove(p.run.Files() + GameFolder() + "levs.png");
   p.player.holds = {{vk::Z, 10, 40}, {vk::Escape, 12, 60}, {vk::Escape, 80, 83}};
   ASSERT_TRUE(p.Start());
   EXPECT_EQ(p.run.exitCode, 0);

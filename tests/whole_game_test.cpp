@@ -1,0 +1,73 @@
+// A whole game through the real program (harness::Run): started from the
+// title with Z, played, quit from the pause menu, back to the title.
+#include <gtest/gtest.h>
+
+#include "display/frame.h"
+#include "display/game_identity.h"
+#include "game/game.h"
+#include "game/game_state.h"
+#include "platform/key_codes.h"
+#include "tests/harness.h"
+#include "tests/play_fixture.h"
+
+TEST(WholeGame, StartedWithZQuitFromThePauseMenuBackToTheTitle) {
+  harness::Run run(harness::MakeProgramFolder());
+  // One level on a floor, then the completion cell.
+  const playtest::Map level = {"", "", "", "", "", "", "", "", "", "", "", "", "...S", std::string(16, '=')};
+  std::vector<uint8_t> rgba(320 * 320 * 4, 0);
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < static_cast<int>(level[y].size()); ++x) {
+      const uint32_t c = playtest::ColourOf(level[y][x]);
+      uint8_t* p = &rgba[(y * 320 + x) * 4];
+      p[0] = c >> 16 & 255, p[1] = c >> 8 & 255, p[2] = c & 255, p[3] = c >> 24;
+    }
+  rgba[(0 * 320 + 16) * 4 + 2] = 250;   // cell 1: a blue pixel
+  rgba[(0 * 320 + 16) * 4 + 1] = 100;
+  rgba[(0 * 320 + 16) * 4 + 3] = 255;
+  ASSERT_TRUE(plat::SavePng(run.Files() + GameFolder() + "levs.png", 320, 320, rgba.data(), 1));
+
+  harness::Player player;
+  player.holds = {{vk::Z, 10, 14}};
+  enum Phase { Title, Playing, Paused, Ended, Quitting } phase = Title;
+  int phaseFrame = 0, framesPlayed = 0, playerXMoved = 0;
+  harness::SetScript(run.mode, [&](int frame) {
+    player.Step(frame);
+    switch (phase) {
+      case Title:
+        if (PauseState == 1) phase = Playing, phaseFrame = frame;
+        break;
+      case Playing:
+        framesPlayed = frame - phaseFrame;
+        plat::TestSetKey(vk::Right, framesPlayed >= 5 && framesPlayed < 25);
+        if (framesPlayed == 30) playerXMoved = PlayerX - 48;
+        plat::TestSetKey(vk::Escape, framesPlayed >= 40);
+        if (PauseState == 2) {
+          plat::TestSetKey(vk::Escape, false);
+          phase = Paused, phaseFrame = frame;
+        }
+        break;
+      case Paused:
+        plat::TestSetKey(vk::Down, frame - phaseFrame == 5);
+        plat::TestSetKey(vk::Space, frame - phaseFrame == 8);
+        if (PauseState == 0) phase = Ended, phaseFrame = frame;
+        break;
+      case Ended:
+        // Title frames again: Escape there ends the program.
+        if (frame - phaseFrame >= 20) {
+          plat::TestSetKey(vk::Escape, true);
+          phase = Quitting, phaseFrame = frame;
+        }
+        break;
+      case Quitting:
+        plat::TestSetKey(vk::Escape, frame - phaseFrame < 3);
+        break;
+    }
+  });
+  ASSERT_TRUE(run.Start());
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(phase, Quitting) << "the program ended before the game was over and the title back";
+  EXPECT_GT(playerXMoved, 10) << "the player walked right";
+  EXPECT_EQ(GameState, 99);
+  EXPECT_EQ(LevelNumber, 1);
+  EXPECT_EQ(PauseState, 0);
+}
