@@ -24,7 +24,7 @@ class PauseMenuTest : public harness::HeadlessDisplay {
   std::function<void(int)> onFrame;   // runs once at each new frame (counted from the opening)
 
   // Keys by frame; once frames stop for 50 ms (a wait that only reads keys)
-  // every key is let go, as a person's would be.
+  // the keys held are let go, as a person's would be.
   void SetUp() override {
     harness::SetScript(mode, [this](int frame) {
       const uint32_t now = plat::Millis();
@@ -37,10 +37,14 @@ class PauseMenuTest : public harness::HeadlessDisplay {
         lastFrameAt = now;
         if (onFrame) onFrame(frame - openedAt);
       }
-      const bool stalled = now - lastFrameAt > 50;
+      // A key let go during a wait stays up for the rest of its hold.
+      const int at = frame - openedAt;
+      if (now - lastFrameAt > 50)
+        for (Hold& h : holds)
+          if (at >= h.from && at < h.to) h.to = at;
       for (const Hold& h : holds) plat::TestSetKey(h.key, false);
       for (const Hold& h : holds)
-        if (!stalled && frame - openedAt >= h.from && frame - openedAt < h.to) plat::TestSetKey(h.key, true);
+        if (at >= h.from && at < h.to) plat::TestSetKey(h.key, true);
     });
     HeadlessDisplay::SetUp();
     PauseState = 2;
@@ -55,7 +59,8 @@ class PauseMenuTest : public harness::HeadlessDisplay {
 }  // namespace
 
 TEST_F(PauseMenuTest, EscapeHeldOnOpeningDoesNotCloseItAndASecondPressContinues) {
-  holds = {{vk::Escape, 0, 1}, {vk::Escape, 20, 21}};
+  // Held for the first 6 frames, but let go while the menu waits for that.
+  holds = {{vk::Escape, 0, 6}, {vk::Escape, 20, 21}};
   EXPECT_EQ(Open(), 1);
   EXPECT_GE(Frames(), 20) << "closed by the Escape that opened it";
 }
@@ -127,7 +132,9 @@ TEST_F(PauseMenuTest, TheFrameEndMovesTheGameStartTimeByExactlyThePause) {
   const uint32_t after = plat::Millis();
   EXPECT_EQ(PauseState, 1);
   const uint32_t moved = GameStartTime - 5000;
-  EXPECT_GE(moved, lastPausedAt - firstPausedAt);
+  // The clock moves a little at every reading: the script's first and last
+  // readings while paused bracket the frame end's own within a millisecond.
+  EXPECT_NEAR(static_cast<double>(moved), static_cast<double>(lastPausedAt - firstPausedAt), 1.0);
   EXPECT_LE(moved, after - before);
   EXPECT_GT(moved, 12 * 16u) << "twelve frames at least";
 }

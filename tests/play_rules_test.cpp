@@ -86,7 +86,12 @@ TEST_F(PlayTest, LandingNeedsAFallAndALowRemainder) {
   Play({Rows({{11, "......-"}, {12, "......S"}, {13, kFloor}})});
   Step("", 5);
   Step("J", 1);
-  Step("", 60);
+  int reached = 0;
+  for (int i = 1; i <= 60; ++i) {
+    Step("");
+    if (PlayerY == 160 && reached == 0) reached = i;
+  }
+  EXPECT_EQ(reached, 12) << "no landing while moving up: caught at the top of the jump";
   EXPECT_EQ(PlayerY, 160) << "standing on the ledge it passed through";
 
   // Falling onto a ledge: caught only while less than 9 pixels into the row above it.
@@ -209,7 +214,7 @@ TEST_F(PlayTest, LivesGoBelowZeroAndARestartThenCostsPoints) {
 TEST_F(PlayTest, TheExitTurnsLivesIntoABonusOrAPenaltyThatStopsAtZero) {
   struct Case {
     int lives, score, after;
-  } cases[] = {{3, 0, 150}, {20, 10, 1010}, {0, 40, 40}, {-1, 120, 70}, {-3, 100, 0}};
+  } cases[] = {{3, 0, 150}, {1, 0, 50}, {20, 10, 1010}, {0, 40, 40}, {-1, 120, 70}, {-3, 100, 0}};
   for (const Case& c : cases) {
     Play({Rows({{12, "S.E"}, {13, kFloor}}), kFlat});
     Lives = c.lives;

@@ -32,8 +32,13 @@ std::vector<std::string> ExpectedLog(const std::vector<int>& effects, bool setti
                         "Loading Sound effects"})
     log.push_back(l);
   for (int n : effects) log.push_back("\tSFX(" + std::to_string(n) + ")");
-  for (const char* l : {"Sounds loaded", "", "-=-=-=-=-=-=-=-=-=-=-=-=-=-", "Finished Loading", "Closing Up", "",
-                        "Bye!", "", "Play again, soon!!"})
+  log.push_back("Sounds loaded");
+  log.push_back("");
+  // A build that has no level file yet says so.
+  if (!fs::exists(harness::RuntimeFolder() + "Files/" + GameFolder() + "levs.png"))
+    log.push_back("\tlevs.png is missing or holds fewer than 400 cells of 16x16: the game cannot be played");
+  for (const char* l : {"-=-=-=-=-=-=-=-=-=-=-=-=-=-", "Finished Loading", "Closing Up", "", "Bye!", "",
+                        "Play again, soon!!"})
     log.push_back(l);
   return log;
 }
