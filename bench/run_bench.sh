@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build-bench}
 runs=${2:-3}
 bin=$(cd "$build/bin" && pwd)
-for b in sprite_bench text_bench title_loop_bench; do
+for b in sprite_bench text_bench title_loop_bench game_frame_bench; do
   [ -x "$bin/$b" ] || { echo "missing $bin/$b: build it first" >&2; exit 1; }
 done
 
@@ -41,4 +41,7 @@ for backend in 0 1 2; do
   "$bin/title_loop_bench" --backend $backend --xvfb-pid $xvfb
   echo
 done
+echo "== game frame"
+"$bin/game_frame_bench" --runs "$runs"
+echo
 echo "== load at the end: $(cut -d" " -f1-3 /proc/loadavg)"

@@ -28,6 +28,25 @@ void BenchDrawPlainSprites(int image, int n, const float* xs, const float* ys, c
   }
 }
 
+void BenchDrawPlainFrames(int image, int n, const int* frames, const float* xs, const float* ys,
+                          const float* sx, const float* sy, const float* angles) {
+  const ImageRec* img = FindImage(image);
+  if (!img || !img->texture || !Scr.renderer) return;
+  SDL_Texture* tex = img->texture;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  detail::ForgetTextureState();
+  for (int i = 0; i < n; ++i) {
+    const SDL_Rect src = CellRect(*img, frames[i]);
+    const float ax = std::fabs(sx[i]), ay = std::fabs(sy[i]);
+    const SDL_FPoint centre{img->hx * ax, img->hy * ay};
+    const SDL_FRect dst{xs[i] - centre.x, ys[i] - centre.y, src.w * ax, src.h * ay};
+    const int flip = (sx[i] < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy[i] < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(Scr.renderer, tex, &src, &dst, angles[i], &centre, static_cast<SDL_RendererFlip>(flip));
+  }
+}
+
 void BenchDrawPlainText(int font, const std::string& text, float x, float y) {
   const FontRec* f = FindFont(font);
   if (!f || !f->atlas || !Scr.renderer) return;

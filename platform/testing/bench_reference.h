@@ -13,6 +13,13 @@ namespace plat {
 void BenchDrawPlainSprites(int image, int n, const float* xs, const float* ys, const float* angles,
                            float scale);
 
+// Draws n sprites of the image, sprite i being frame frames[i] centred on
+// (xs[i], ys[i]) at scale (sx[i], sy[i]) (a negative scale mirrors) rotated by
+// angles[i] degrees, with one SDL_RenderCopyExF each. White, opaque, alpha
+// blending.
+void BenchDrawPlainFrames(int image, int n, const int* frames, const float* xs, const float* ys,
+                          const float* sx, const float* sy, const float* angles);
+
 // Draws the text glyph by glyph with SDL_RenderCopyF from the font's atlas,
 // its top-left corner at (x, y), unscaled and unrotated. White, alpha blending.
 void BenchDrawPlainText(int font, const std::string& text, float x, float y);
