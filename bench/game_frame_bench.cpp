@@ -1,9 +1,9 @@
 // The game's busiest frame per render back end: the level with the most
 // tiles to draw, played (standing at its start) through the real frame with
 // its simulation, drawing and frame end, against a bare SDL program drawing
-// the same sprites, backdrop bands and texts. Frames run unpaced so the rates
-// compare the work; the ratio framework / plain is the figure of merit
-// (goal: at least 0.95). Run under an X server (run_bench.sh starts Xvfb).
+// the same sprites and texts over the same backdrop. Frames run unpaced so
+// the rates compare the work; the ratio framework / plain is the figure of
+// merit (goal: at least 0.95). Run under an X server (run_bench.sh starts Xvfb).
 //
 // Options: --backend B (only that one), --frames F (frames per timing,
 // default 300), --runs R (alternating timings per path, default 3).
@@ -78,14 +78,13 @@ SpriteList PlainSprites(int swing, int cycleA, int cycleB) {
   return l;
 }
 
+// The backdrop's bands are the framework's in both paths: drawn whole through
+// SDL_RenderGeometry they cost the software renderer ten times as much (it
+// tests every pixel of a long band's bounding box), which would measure the
+// band cutting rather than the game's frame.
 void PlainFrame(int frame) {
   plat::ClearScreen();
-  int brightness = 25;
-  for (int i = 0; i <= kHeight; i += 10) {
-    ++brightness;
-    plat::BenchFillRotatedRect(-100.0f, 3.0f * i, kWidth + 1800.0f, 30.0f, -45.0f, brightness, 0, brightness / 5,
-                               true);
-  }
+  DrawBackdrop();
   const SpriteList l = PlainSprites(frame * 4 % 1440, frame % 32, frame % 48);
   plat::BenchDrawPlainFrames(GameSprites, static_cast<int>(l.frames.size()), l.frames.data(), l.xs.data(),
                              l.ys.data(), l.sx.data(), l.sy.data(), l.angles.data());
@@ -137,6 +136,7 @@ int main(int argc, char** argv) {
     plat::ChangeDir(plat::ProgramFolder() + "Files/" + GameFolder());
     plat::SetAutoMidHandle(true);
     LoadGameImages();
+    DebugOverlayOn = 0;   // as the engine test leaves it in the program
     if (!MissingGameImage().empty()) {
       std::printf("%s is missing: build the game's files first\n", MissingGameImage().c_str());
       return 1;

@@ -29,7 +29,9 @@ bool AnyPlayerHolds(int a) {
   return false;
 }
 
-void Breathe(float phase) { SetDrawScale(1.5f + 0.5f * SinDegrees(phase), 1.5f + 0.5f * SinDegrees(1.3f * phase)); }
+void Breathe(float phase, float fitX = 1, float fitY = 1) {
+  SetDrawScale(fitX * (1.5f + 0.5f * SinDegrees(phase)), fitY * (1.5f + 0.5f * SinDegrees(1.3f * phase)));
+}
 
 // Captions first to last of the fixed scatter, each turned by its own
 // angle on top of the common spin.
@@ -51,6 +53,8 @@ int PauseMenu() {
   const int frozen = plat::GrabBackBuffer();
   plat::SetImageHandle(frozen, plat::ImageWidth(frozen) / 2.0f, plat::ImageHeight(frozen) / 2.0f);
 
+  const float fitX = DisplayWidth > 0 ? static_cast<float>(DisplayWidth) / w : 1.0f;
+  const float fitY = DisplayHeight > 0 ? static_cast<float>(DisplayHeight) / h : 1.0f;
   float phase = 0, spin = 0;
   int selection = 0, result = 0;
   bool latch = true;
@@ -61,11 +65,14 @@ int PauseMenu() {
     ResetDrawState();
     SetBlendKind(1);
     phase += 0.4f;
-    Breathe(phase);
+    // The frame is kept at canvas size; it breathes as large as a picture
+    // of the display's own size would.
+    Breathe(phase, fitX, fitY);
     spin += 0.1f;
     SetDrawRotation(spin);
     plat::SetFont(FontSlots[7]);
     plat::DrawImage(frozen, static_cast<float>(w / 2), static_cast<float>(h / 2));
+    Breathe(phase);
 
     plat::SeedRandom(PauseScatterSeed);
     DrawCaptions(1, 140, spin);
