@@ -1,5 +1,6 @@
 // A whole game through the real program (harness::Run): started from the
-// title with Z, played, quit from the pause menu, back to the title.
+// title with Z, played, quit from the pause menu, the name entered, back to
+// the title.
 #include <gtest/gtest.h>
 
 #include "display/frame.h"
@@ -7,6 +8,7 @@
 #include "game/game.h"
 #include "game/game_state.h"
 #include "platform/key_codes.h"
+#include "scores/scores.h"
 #include "tests/harness.h"
 #include "tests/play_fixture.h"
 
@@ -30,6 +32,7 @@ TEST(WholeGame, StartedWithZQuitFromThePauseMenuBackToTheTitle) {
   player.holds = {{vk::Z, 10, 14}};
   enum Phase { Title, Playing, Paused, Ended, Quitting } phase = Title;
   int phaseFrame = 0, framesPlayed = 0, playerXMoved = 0;
+  bool enterTapped = false;
   harness::SetScript(run.mode, [&](int frame) {
     player.Step(frame);
     switch (phase) {
@@ -52,8 +55,13 @@ TEST(WholeGame, StartedWithZQuitFromThePauseMenuBackToTheTitle) {
         if (PauseState == 0) phase = Ended, phaseFrame = frame;
         break;
       case Ended:
-        // Title frames again: Escape there ends the program.
-        if (frame - phaseFrame >= 20) {
+        // The name entry takes Return; then title frames again, where
+        // Escape ends the program.
+        // A tap: down for one input poll only, since the entry then waits
+        // for its release without presenting frames.
+        plat::TestSetKey(vk::Enter, frame - phaseFrame == 10 && !enterTapped);
+        if (frame - phaseFrame == 10) enterTapped = true;
+        if (frame - phaseFrame >= 40) {
           plat::TestSetKey(vk::Escape, true);
           phase = Quitting, phaseFrame = frame;
         }
@@ -70,4 +78,7 @@ TEST(WholeGame, StartedWithZQuitFromThePauseMenuBackToTheTitle) {
   EXPECT_EQ(GameState, 99);
   EXPECT_EQ(LevelNumber, 1);
   EXPECT_EQ(PauseState, 0);
+  ASSERT_FALSE(LocalScores.empty());
+  EXPECT_EQ(LocalScores.front()->Quit, 1) << "the newest record is the game quit from the pause menu";
+  EXPECT_EQ(LocalScores.front()->Score, CurrentScore);
 }
