@@ -12,7 +12,7 @@ namespace {
 // A map from its non-empty rows.
 Map Rows(std::initializer_list<std::pair<int, std::string>> rows) {
   Map map(16, std::string(16, '.'));
-  for (const auto& [row, text] : rows) map[row] = text;
+  for (const auto& [row, text] : rows) map[row] = (text + std::string(16, '.')).substr(0, 16);
   return map;
 }
 const std::string kFloor(16, '=');
@@ -263,4 +263,22 @@ TEST_F(PlayTest, TheLevelAfterTheLastCompletesTheGame) {
   for (int frame = 0; frame < 100 && GameState == 0; ++frame) Step("R");
   EXPECT_EQ(GameState, 993);
   EXPECT_EQ(CurrentScore, 100) << "the bonus is still added";
+}
+
+TEST_F(PlayTest, SwingingHazardsSwingUpAndDownOrSideToSideByTheirTile) {
+  // The player stands still beside or under the hazard's cell: only a swing
+  // in that direction reaches.
+  struct Case {
+    char swing;
+    bool beside;   // else above
+    bool kills;
+  } cases[] = {{'1', true, false}, {'1', false, true}, {'2', true, true},  {'2', false, false},
+               {'3', true, false}, {'3', false, true}, {'4', true, true},  {'4', false, false}};
+  for (const Case& c : cases) {
+    Map map = Rows({{12, "...S"}, {13, kFloor}});
+    (c.beside ? map[12][4] : map[11][3]) = c.swing;
+    Play({map});
+    Step("", 400);
+    EXPECT_EQ(DeathCount > 0, c.kills) << "swing " << c.swing << (c.beside ? " beside" : " above");
+  }
 }
