@@ -16,6 +16,7 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
+#include "display/game_identity.h"
 #include "game/game.h"
 #include "platform/key_codes.h"
 #include "platform/testing/testing.h"
@@ -244,6 +245,8 @@ TEST(TitleProgram, AHeldTabKeyTurnsThePageOnceUntilEveryTabInputIsUp) {
 // The slide: 32 frames into place after start-up and again after a game.
 TEST(TitleProgram, ThePanelSlidesInOverExactly32FramesAfterStartUpAndAfterEachGame) {
   ProgramRun p;
+  // Without its level file the game ends at once.
+  std::filesystem::remove(p.run.Files() + GameFolder() + "levs.png");
   p.player.holds = {{vk::Z, 60, 62}, {vk::Escape, 140, 142}};
   std::vector<int> slides(130, -1);
   for (int f = kFirstTitleFrame; f < 130; ++f)
