@@ -28,10 +28,6 @@ bool AnyStartInput() {
   return false;
 }
 
-// The game's title logo. The game's asset loader names it GameLogo; until
-// that loader is merged here the title shows none. The only use of it.
-int TitleLogo() { return 0; }
-
 void StartGame() {
   PlaySfx(98, 1.5f, 1, 0);
   PauseState = 1;
@@ -91,7 +87,7 @@ int FrontEndFrame() {
   for (int key : kTabKeys) tabInputsUp = tabInputsUp && !plat::KeyDown(key);
   if (tabInputsUp) Front.TabLatch = 0;
 
-  DrawTitleLogo(TitleLogo());
+  DrawTitleLogo(GameLogo);
 
   EndFrame(1);
 

@@ -30,6 +30,10 @@ extern int CurrentGameFlags;
 extern int CurrentBadges;
 extern std::vector<int> CurrentBest;   // 31 counters, entries 1-30 used
 
+// ---- what the framework shows of the game: the title screen's logo, an
+// image handle made by LoadGameAssets (0 while "logo.png" is not loaded).
+extern int GameLogo;
+
 // ---- what the framework calls, in the order it calls them
 // Start-up: makes the game's tables and resets the values above.
 void MakeGameTables();
