@@ -39,7 +39,7 @@ bool Init(const TestMode* test) {
   Run.test = test ? *test : TestMode{};
   if (Run.test.enabled) {
     // Headless: SDL's dummy drivers, joystick events without a focused window.
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!Run.test.realWindow) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_setenv("SDL_AUDIODRIVER", Run.test.audioDriver ? Run.test.audioDriver : "dummy", 1);
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     Run.virtualMs = 100000.0;

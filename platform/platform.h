@@ -31,6 +31,7 @@ struct TestMode {
   const char* audioDriver = "dummy";   // SDL audio driver the test wants ("dummy" or "disk")
   bool keepFrames = false;             // copy every presented frame for TestReadPixel (platform/testing/testing.h)
   unsigned failingBackends = 0;        // bit b set: back end b opens no display, as with no window system
+  bool realWindow = false;             // a real window on the desktop (dev tools to watch), not SDL's dummy video
 };
 
 // Starts SDL's modules. With a test mode: dummy video, software renderer,

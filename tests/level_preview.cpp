@@ -1,9 +1,10 @@
-// level_preview OUTPUT_FOLDER [LEVEL...]
+// level_preview [--window] OUTPUT_FOLDER [LEVEL...]
 // A dev tool, built with the tests and never shipped: starts the real
 // program's display and assets headless, plays each level (all by default)
 // by its stored input script through the game's drawn frame, and saves
 // pictures of the canvas along the way (LL-FFFF.png: level, frame), so the
-// levels and their scripts can be looked at.
+// levels and their scripts can be looked at. With --window the frames are
+// shown in a real window on the desktop as they are drawn (unpaced).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,8 +44,10 @@ void Hold(const HeldActions& held) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool window = argc > 1 && std::string(argv[1]) == "--window";
+  if (window) --argc, ++argv;
   if (argc < 2) {
-    std::fprintf(stderr, "usage: level_preview OUTPUT_FOLDER [LEVEL...]\n");
+    std::fprintf(stderr, "usage: level_preview [--window] OUTPUT_FOLDER [LEVEL...]\n");
     return 2;
   }
   const std::string out = std::filesystem::absolute(argv[1]).string() + "/";
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
   plat::TestMode mode;
   mode.enabled = true;
   mode.keepFrames = true;
+  mode.realWindow = window;
   mode.programFolder = harness::MakeProgramFolder();
   if (!plat::Init(&mode)) return 1;
   StartUp();
