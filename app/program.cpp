@@ -45,8 +45,8 @@ void MakeProgramTables() {
 }
 
 void StartUp() {
+  MakeProgramTables();   // first: the game hands over its name, which the title is made of
   plat::SetWindowTitle(WindowTitle);
-  MakeProgramTables();
   plat::ShowPointer(false);
   LastFrameTime = plat::Millis();
   FrameDeadline = LastFrameTime;

@@ -6,7 +6,7 @@
 #include "display/common_assets.h"
 #include "display/debug_log.h"
 #include "display/notices.h"
-#include "game/game.h"
+#include "display/game_identity.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -162,7 +162,7 @@ void ApplyDisplaySettings() {
   plat::SetVirtualResolution(VirtualWidth, VirtualHeight);
 
   LoadCommonAssets();
-  LoadGameAssets();
+  if (GameAssetLoader) GameAssetLoader();
 
   DebugLog(kRule);
   plat::DeleteFile(kCrashMarker);

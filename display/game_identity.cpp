@@ -1,17 +1,34 @@
 #include "display/game_identity.h"
 
-#include "game/game.h"
 #include "platform/platform.h"
 
-namespace {
-std::string MakeWindowTitle() {
-  std::string title = "#";
-  title.append(std::to_string(WeekNumber)).append(" : ").append(GameName).append(" ").append(GameShortName);
-  return title;
-}
-}  // namespace
+std::string GameName;
+std::string GameShortName;
+std::string GameTitle;
+std::string GameKey;
+int GamePlayerCount = 1;
+int GameBadgesPerRow = 16;
+std::string WindowTitle;
+void (*GameAssetLoader)() = nullptr;
+int GameLogo = 0;
 
-const std::string WindowTitle = MakeWindowTitle();
+int CurrentScore = 0;
+int CurrentGameMode = 0;
+int CurrentLevel = 0;
+int CurrentGameFlags = 0;
+int CurrentBadges = 0;
+std::vector<int> CurrentBest(31, 0);
+
+void HostGame(const GameDescription& game) {
+  GameName = game.name;
+  GameShortName = game.shortName;
+  GameTitle = game.title;
+  GameKey = game.key;
+  GamePlayerCount = game.playerCount;
+  GameBadgesPerRow = game.badgesPerRow;
+  GameAssetLoader = game.loadAssets;
+  WindowTitle = "#" + std::to_string(WeekNumber) + " : " + GameName + " " + GameShortName;
+}
 
 std::string GameFolder() {
   const std::string digits = "000" + std::to_string(WeekNumber);

@@ -1,12 +1,53 @@
-// What the framework derives from the game's constants: the caption and the
-// folders of the runtime tree.
+// What the framework knows of the game it hosts. The shell hands it over at
+// start-up from the game's own header (game/game.h, through HostGame), so no
+// room of the framework includes the game; only the week comes from the
+// build, because the asset tools, the tests and the program must agree on it.
 #pragma once
 
 #include <string>
+#include <vector>
 
-// ---- whole run
+#ifndef POGWIN_WEEK
+#error "POGWIN_WEEK must be defined by the build"
+#endif
+
+// What a game gives the framework about itself.
+struct GameDescription {
+  std::string name;        // "Pogwin"
+  std::string shortName;   // "Zib"
+  std::string title;       // the title line, "Zibbing for Glory"
+  std::string key;         // eight characters: seeds the score scrambling
+  int playerCount = 1;     // players whose controls the settings panel lists
+  int badgesPerRow = 16;   // badges a score-table row shows
+  void (*loadAssets)() = nullptr;   // run by every display set-up after the common assets
+};
+
+// ---- whole run: the hosted game's constants, set by HostGame
+inline constexpr int WeekNumber = POGWIN_WEEK;
+extern std::string GameName;
+extern std::string GameShortName;
+extern std::string GameTitle;
+extern std::string GameKey;
+extern int GamePlayerCount;
+extern int GameBadgesPerRow;
 // "#264 : Pogwin Zib": the window title, the log banner and the pause menu's caption.
-extern const std::string WindowTitle;
+extern std::string WindowTitle;
+extern void (*GameAssetLoader)();
+// The title screen's logo, an image handle loaded by the game (0 while none).
+extern int GameLogo;
+
+// ---- one game: the values of the game in progress, written by the game and
+// read by the framework: the front end steps the mode, score pop-ups add to
+// the score, and every score record stores them.
+extern int CurrentScore;
+extern int CurrentGameMode;            // this game has a single mode, 0
+extern int CurrentLevel;
+extern int CurrentGameFlags;
+extern int CurrentBadges;
+extern std::vector<int> CurrentBest;   // 31 counters, entries 1-30 used
+
+// Takes the game's constants and its asset loader, and makes WindowTitle.
+void HostGame(const GameDescription& game);
 
 // The game's own folder inside Files/: the week as three digits, then "/".
 std::string GameFolder();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/platform_stub.h"
-#include "game/game.h"
+#include "display/game_identity.h"
 #include "platform/text_lines.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
@@ -79,7 +79,9 @@ void RoundTrip(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool keyMade = (DeriveScrambleKey(), true);
+  // Any game will do: the round trip must hold under every key.
+  static const bool keyMade = (HostGame({"Fuzz", "Fz", "Fuzzing for Records", "K3Y9FZ2Q", 1, 16, nullptr}),
+                               DeriveScrambleKey(), true);
   (void)keyMade;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   // The bytes as a file, whose lines rarely verify once mutated ...

@@ -2,14 +2,6 @@
 
 #include "game/game.h"
 
-int CurrentScore = 0;
-int CurrentGameMode = 0;
-int CurrentLevel = 0;
-int CurrentGameFlags = 0;
-int CurrentBadges = 0;
-std::vector<int> CurrentBest;
-
-int GameLogo = 0;
 int GameSprites = 0;
 int LevelImages = 0;
 
@@ -35,6 +27,7 @@ int CycleA = 0;
 int CycleB = 0;
 
 void MakeGameTables() {
+  HostGame(DescribeGame());
   LevelGrid.assign(1024, 0);
   TileTimers.assign(1024, 0);
   CurrentBest.assign(31, 0);

@@ -6,7 +6,7 @@
 #include <vector>
 
 // ---- whole run, replaced at every display set-up (0 while not loaded;
-// the logo, GameLogo, is in game/game.h)
+// the logo, GameLogo, is the framework's: display/game_identity.h)
 extern int GameSprites;     // "gfx.png", 400 cells of 16 x 16
 extern int LevelImages;     // "levs.png", 400 cells of 16 x 16, one level each
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/game.h"
+#include "display/game_identity.h"
 #include "scores/name_entry.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"

@@ -1,6 +1,6 @@
 #include "scores/scramble.h"
 
-#include "game/game.h"
+#include "display/game_identity.h"
 #include "scores/read_integer.h"
 #include "util/fields.h"
 
@@ -60,6 +60,7 @@ void DeriveScrambleKey() {
     ca = ((ca + w + 7 * n) % 76) + 32;
     ca = ((ca + w + 5 * n) % 75) + 31;
     key += static_cast<char>(ca);
+    if (b.empty()) continue;   // a game without a title line still gets a key
     long long cb = static_cast<Code>(b[h % b.size()]);
     cb = ((cb + w + 3 * n) % 74) + 34;
     cb = ((cb + w + 11 * n) % 71) + 36;

@@ -17,6 +17,7 @@ namespace {
 TEST(ScoreFileInTheProgram, ReadAtStartAndWrittenBackAtTheFarewell) {
   harness::ProgramRun p;
   const std::string path = p.run.Files() + POGWIN_WEEK_FOLDER + "/" + ScoreFileName;
+  MakeGameTables();
   DeriveScrambleKey();
   Scores older, newer;
   older.Name = "Old";

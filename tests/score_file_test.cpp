@@ -30,6 +30,7 @@ class ScoreFile : public ::testing::Test {
   void SetUp() override {
     folder = harness::MakeTempFolder();
     ASSERT_TRUE(plat::ChangeDir(folder));
+    MakeGameTables();
     MakeScoreTables();
     DeriveScrambleKey();
   }

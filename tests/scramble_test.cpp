@@ -14,7 +14,10 @@ namespace {
 
 class Scrambling : public ::testing::Test {
  protected:
-  void SetUp() override { DeriveScrambleKey(); }
+  void SetUp() override {
+    MakeGameTables();
+    DeriveScrambleKey();
+  }
 };
 
 TEST(ScoreChecksum, KnownValues) {
