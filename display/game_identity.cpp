@@ -1,5 +1,7 @@
 #include "display/game_identity.h"
 
+#include <sstream>
+
 #include "platform/platform.h"
 
 std::string GameName;
@@ -19,6 +21,16 @@ int CurrentGameFlags = 0;
 int CurrentBadges = 0;
 std::vector<int> CurrentBest(31, 0);
 
+namespace {
+// Built through a stream: g++ 12 at -O3 warns falsely (-Wrestrict) on
+// strings joined with + or append here.
+std::string MakeWindowTitle() {
+  std::ostringstream title;
+  title << '#' << WeekNumber << " : " << GameName << ' ' << GameShortName;
+  return title.str();
+}
+}  // namespace
+
 void HostGame(const GameDescription& game) {
   GameName = game.name;
   GameShortName = game.shortName;
@@ -27,7 +39,7 @@ void HostGame(const GameDescription& game) {
   GamePlayerCount = game.playerCount;
   GameBadgesPerRow = game.badgesPerRow;
   GameAssetLoader = game.loadAssets;
-  WindowTitle = "#" + std::to_string(WeekNumber) + " : " + GameName + " " + GameShortName;
+  WindowTitle = MakeWindowTitle();
 }
 
 std::string GameFolder() {
