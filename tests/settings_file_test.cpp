@@ -372,6 +372,19 @@ TEST_F(SettingsFileTest, WriteReplacesTheOldFile) {
   EXPECT_EQ(lines, DefaultFileLines());
 }
 
+TEST_F(SettingsFileTest, OfARunawayFileOnlyTheFirst64MBAreRead) {
+  // The cap falls just after the "W" of the line that follows the junk.
+  constexpr size_t kCap = size_t{64} << 20;
+  std::string bytes(kCap - 2, 'x');
+  bytes += "\nWidth=99\n";
+  WriteBytes("Setup.ini", bytes);
+  Lines lines;
+  ASSERT_TRUE(plat::ReadLines(PathOf("Setup.ini"), lines));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].size(), kCap - 2);
+  EXPECT_EQ(lines[1], "W");
+}
+
 // Damaged files: the reader neither crashes nor hangs, and what it keeps is sane.
 class DamagedFileTest : public SettingsFileTest {
  protected:
@@ -445,7 +458,7 @@ TEST_F(DamagedFileTest, EmptyFile) {
   ReadFile("Setup.ini", {"alsa", "Free A"});
   SettingsRecord expected;
   expected.AudioDriverIndex = 1;
-  EXPECT_TRUE(SameSettings(Settings, expected));
+  EXPECT_EQ(Settings, expected);
 }
 
 }  // namespace
