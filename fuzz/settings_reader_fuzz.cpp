@@ -3,6 +3,7 @@
 // unchanged.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,14 +19,6 @@ namespace {
 
 void Check(bool ok) {
   if (!ok) std::abort();
-}
-
-bool SameSettings(const SettingsRecord& a, const SettingsRecord& b) {
-  return a.Fullscreen == b.Fullscreen && a.Widescreen == b.Widescreen &&
-         a.GfxEngine == b.GfxEngine && a.ResolutionIndex == b.ResolutionIndex &&
-         a.Width == b.Width && a.Height == b.Height && a.SlowSystem == b.SlowSystem &&
-         a.MasterVolume == b.MasterVolume && a.SoundVolume == b.SoundVolume &&
-         a.MusicVolume == b.MusicVolume && a.AudioDriverIndex == b.AudioDriverIndex;
 }
 
 void CheckSane(const std::vector<std::string>& drivers) {
@@ -50,8 +43,16 @@ void CheckSane(const std::vector<std::string>& drivers) {
   Check(StubAudioDriverSet() == (chosen == "OpenAL Soft" ? "" : chosen));
 }
 
-// Writing the settings and reading the lines back gives the same state and
-// the same lines again.
+void PrintSettings(const char* label, const SettingsRecord& s) {
+  std::fprintf(stderr, "%s: Fullscreen %d Widescreen %d GfxEngine %d ResolutionIndex %d Width %d Height %d "
+               "SlowSystem %d Master %d Sound %d Music %d AudioDriverIndex %d\n", label, s.Fullscreen,
+               s.Widescreen, s.GfxEngine, s.ResolutionIndex, s.Width, s.Height, s.SlowSystem,
+               s.MasterVolume, s.SoundVolume, s.MusicVolume, s.AudioDriverIndex);
+}
+
+// Writing the settings and reading the lines back gives the same state. (The
+// lines written again would then be the same by construction: they are made
+// from nothing but that state.)
 void CheckRoundTrip(const std::vector<std::string>& drivers) {
   const SettingsRecord settings = Settings;
   const std::vector<int> bindings = KeyBindings;
@@ -59,9 +60,12 @@ void CheckRoundTrip(const std::vector<std::string>& drivers) {
   MakeSettings();
   MakeKeyBindings();
   ApplySettingsLines(lines, drivers);
-  Check(SameSettings(Settings, settings));
+  if (Settings != settings) {
+    PrintSettings("written", settings);
+    PrintSettings("read back", Settings);
+  }
+  Check(Settings == settings);
   Check(KeyBindings == bindings);
-  Check(SettingsFileLines(drivers) == lines);
 }
 
 void ReadAndCheck(const std::string& bytes, const std::vector<std::string>& drivers) {

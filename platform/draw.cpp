@@ -1,5 +1,6 @@
-// The draw state and the one transformed-quad path that carries every
-// rectangle, line, glyph and sprite.
+// The draw state and the two quad paths that carry all drawing, both
+// scaled and rotated by the state: textured quads (DrawQuad) for every glyph
+// and sprite, untextured ones (FillQuad) for every rectangle and line.
 #include <algorithm>
 #include <cmath>
 #include <vector>

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -16,9 +17,9 @@ using namespace detail;
 namespace {
 std::map<int, FILE*> OpenFiles;
 int NextFileHandle = 1;
-// A settings or score file is a few kilobytes; refuse to swallow anything
-// absurd (a device, a runaway file) whole.
-constexpr long kMaxReadBytes = 64L * 1024 * 1024;
+// A settings or score file is a few kilobytes; of anything absurd (a
+// runaway file) only the first 64 MB are read.
+constexpr size_t kMaxReadBytes = size_t{64} << 20;
 }  // namespace
 
 std::string ProgramFolder() {
@@ -66,10 +67,11 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
   if (!f) return false;
   std::string bytes;
   char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+  // Never past the cap, however the reads split the file.
+  while (bytes.size() < kMaxReadBytes) {
+    const size_t n = std::fread(buf, 1, std::min(sizeof buf, kMaxReadBytes - bytes.size()), f);
+    if (n == 0) break;
     bytes.append(buf, n);
-    if (static_cast<long>(bytes.size()) >= kMaxReadBytes) break;
   }
   std::fclose(f);
   lines = SplitLines(bytes);

@@ -204,7 +204,8 @@ bool FileExists(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool CreateEmptyFile(const std::string& path);
 // Reads a text file as lines: a line ends at LF, NUL or the end of the
-// file, and every CR is dropped. False when it cannot be opened.
+// file, and every CR is dropped. Of a file over 64 MB only the first 64 MB
+// are read. False when it cannot be opened.
 bool ReadLines(const std::string& path, std::vector<std::string>& lines);
 // Writes the lines, each followed by CR LF, to a temporary file beside the
 // target and renames it over the target, so a failed write keeps the old file.

@@ -14,6 +14,9 @@ struct SettingsRecord {
   int SoundVolume = 50;
   int MusicVolume = 50;      // shown and saved; no sound of this game follows it
   int AudioDriverIndex = 0;  // position (from 0) in the platform's audio driver list
+
+  // Field by field, so a field added later is compared too.
+  bool operator==(const SettingsRecord&) const = default;
 };
 
 // ---- whole run

@@ -16,10 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path RuntimeDir() {
-  const char* env = std::getenv("POGWIN_RUNTIME");
-  return env ? fs::path(env) : fs::path("bin");
-}
+// The built tree, by its absolute path: the test may run in any folder.
+fs::path RuntimeDir() { return fs::path(POGWIN_RUNTIME_DIR); }
 fs::path Tool(const char* name) { return RuntimeDir().parent_path() / "tools" / name; }
 
 struct Scratch {

@@ -32,8 +32,9 @@ struct Run {
   int exitCode = -1;
 
   explicit Run(std::string programFolder);
-  // Runs the program from its entry until it ends; false if it did not end
-  // within the frame limit (the script then stops being asked).
+  // Runs the program from its entry until it ends; false only when the
+  // platform does not start. There is no frame limit: a run that never ends
+  // is stopped by the test's timeout (tests/CMakeLists.txt).
   bool Start();
   std::vector<std::string> Log() const;    // Files/Debug.txt
   std::string Files() const { return folder + "Files/"; }

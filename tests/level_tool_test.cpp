@@ -16,10 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path LevelsTool() {
-  const char* env = std::getenv("POGWIN_RUNTIME");
-  return (env ? fs::path(env) : fs::path("bin")).parent_path() / "tools" / "levels";
-}
+// Beside the built tree, by its absolute path: the test may run in any folder.
+fs::path LevelsTool() { return fs::path(POGWIN_RUNTIME_DIR).parent_path() / "tools" / "levels"; }
 
 struct Scratch {
   fs::path dir;

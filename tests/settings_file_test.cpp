@@ -17,18 +17,19 @@
 #include "settings/controls.h"
 #include "settings/settings.h"
 
+// A mismatch names every field of both records.
+void PrintTo(const SettingsRecord& s, std::ostream* os) {
+  *os << "{Fullscreen " << s.Fullscreen << ", Widescreen " << s.Widescreen << ", GfxEngine "
+      << s.GfxEngine << ", ResolutionIndex " << s.ResolutionIndex << ", Width " << s.Width
+      << ", Height " << s.Height << ", SlowSystem " << s.SlowSystem << ", MasterVolume "
+      << s.MasterVolume << ", SoundVolume " << s.SoundVolume << ", MusicVolume " << s.MusicVolume
+      << ", AudioDriverIndex " << s.AudioDriverIndex << "}";
+}
+
 namespace {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
-
-bool SameSettings(const SettingsRecord& a, const SettingsRecord& b) {
-  return a.Fullscreen == b.Fullscreen && a.Widescreen == b.Widescreen &&
-         a.GfxEngine == b.GfxEngine && a.ResolutionIndex == b.ResolutionIndex &&
-         a.Width == b.Width && a.Height == b.Height && a.SlowSystem == b.SlowSystem &&
-         a.MasterVolume == b.MasterVolume && a.SoundVolume == b.SoundVolume &&
-         a.MusicVolume == b.MusicVolume && a.AudioDriverIndex == b.AudioDriverIndex;
-}
 
 // Fresh settings and bindings, a private folder, and the log kept there.
 class SettingsFileTest : public ::testing::Test {
@@ -136,7 +137,7 @@ TEST_F(SettingsFileTest, ValuesTheWriterCannotNameReadBackAsDefaults) {
   EXPECT_EQ(lines[8], "AudioDriver = ");
   MakeSettings();
   ApplySettingsLines(lines, {"A", "B"});
-  EXPECT_TRUE(SameSettings(Settings, SettingsRecord{}));
+  EXPECT_EQ(Settings, SettingsRecord{});
 }
 
 // One line's effect on the fields and on the log.
@@ -169,7 +170,7 @@ TEST_P(SettingsLineTest, SetsOnlyItsField) {
   ApplySettingsLine(c.line, {"A", "B"}, named);
   SettingsRecord expected;
   if (c.field) expected.*c.field = c.value;
-  EXPECT_TRUE(SameSettings(Settings, expected)) << "line \"" << c.line << "\"";
+  EXPECT_EQ(Settings, expected) << "line \"" << c.line << "\"";
   EXPECT_EQ(TakeLog(), c.log) << "line \"" << c.line << "\"";
   EXPECT_FALSE(named);
   const std::vector<int> bindings = KeyBindings;
@@ -240,7 +241,7 @@ TEST_P(KeyLineTest, BindsOneEntry) {
   MakeKeyBindings();
   if (c.index >= 0) KeyBindings[static_cast<size_t>(c.index)] = c.code;
   EXPECT_EQ(actual, KeyBindings) << "line \"" << c.line << "\"";
-  EXPECT_TRUE(SameSettings(Settings, SettingsRecord{}));
+  EXPECT_EQ(Settings, SettingsRecord{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -345,7 +346,7 @@ TEST_F(SettingsFileTest, RoundTripKeepsSettingsAndBindings) {
   MakeSettings();
   MakeKeyBindings();
   ReadFile("Setup.ini", drivers);
-  EXPECT_TRUE(SameSettings(Settings, saved));
+  EXPECT_EQ(Settings, saved);
   EXPECT_EQ(KeyBindings, savedKeys);
 }
 
@@ -369,6 +370,19 @@ TEST_F(SettingsFileTest, WriteReplacesTheOldFile) {
   Lines lines;
   ASSERT_TRUE(plat::ReadLines(PathOf("Setup.ini"), lines));
   EXPECT_EQ(lines, DefaultFileLines());
+}
+
+TEST_F(SettingsFileTest, OfARunawayFileOnlyTheFirst64MBAreRead) {
+  // The cap falls just after the "W" of the line that follows the junk.
+  constexpr size_t kCap = size_t{64} << 20;
+  std::string bytes(kCap - 2, 'x');
+  bytes += "\nWidth=99\n";
+  WriteBytes("Setup.ini", bytes);
+  Lines lines;
+  ASSERT_TRUE(plat::ReadLines(PathOf("Setup.ini"), lines));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].size(), kCap - 2);
+  EXPECT_EQ(lines[1], "W");
 }
 
 // Damaged files: the reader neither crashes nor hangs, and what it keeps is sane.
@@ -444,7 +458,7 @@ TEST_F(DamagedFileTest, EmptyFile) {
   ReadFile("Setup.ini", {"alsa", "Free A"});
   SettingsRecord expected;
   expected.AudioDriverIndex = 1;
-  EXPECT_TRUE(SameSettings(Settings, expected));
+  EXPECT_EQ(Settings, expected);
 }
 
 }  // namespace

@@ -46,6 +46,14 @@ void TestSetMouse(float canvasX, float canvasY) {
   SDL_PushEvent(&e);
 }
 
+void TestSetPointerInWindow(int windowX, int windowY) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = windowX;
+  e.motion.y = windowY;
+  SDL_PushEvent(&e);
+}
+
 void TestSetMouseButton(int button, bool down) {
   if (button < 1 || button > 3 || ScriptKeysSet()[button] == down) return;
   ScriptKeysSet()[button] = down;

@@ -18,6 +18,9 @@ void TestSetKey(int vk, bool down);
 // The keyboard's auto-repeat of a key the script holds down.
 void TestRepeatKey(int vk);
 void TestSetMouse(float canvasX, float canvasY);
+// The pointer at a point of the window, in window pixels, as the window
+// system reports a move: no canvas arithmetic on the way in.
+void TestSetPointerInWindow(int windowX, int windowY);
 void TestSetMouseButton(int button, bool down);
 void TestTypeChar(int ch);
 void TestRequestClose();
