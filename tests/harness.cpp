@@ -25,9 +25,26 @@ std::string RuntimeFolder() {
   return folder;
 }
 
+namespace {
+// The folders this test process made, removed when it ends so that runs of
+// the suite do not pile up program trees in the temporary folder.
+std::vector<std::string>& FoldersMade() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+void RemoveFoldersMade() {
+  std::error_code ignored;
+  for (const std::string& folder : FoldersMade()) fs::remove_all(folder, ignored);
+}
+}  // namespace
+
 std::string MakeTempFolder() {
   std::string pattern = (fs::temp_directory_path() / "pogwin-test-XXXXXX").string();
   char* made = mkdtemp(pattern.data());
+  if (made) {
+    if (FoldersMade().empty()) std::atexit(RemoveFoldersMade);
+    FoldersMade().push_back(made);
+  }
   return std::string(made ? made : pattern.c_str()) + "/";
 }
 
