@@ -25,6 +25,11 @@ struct TestMode {
   bool enabled = false;
   std::string programFolder;           // taken as the folder that holds the program
   int frameCostMs = 16;                // virtual time each presented frame costs
+  // The modelled machine draws this many quads within frameCostMs; a frame
+  // with more takes a frame's time (1000/60 ms) per this many, so a frame
+  // of thousands of sprites runs late and the engine self-test stops early,
+  // as on a real machine. 0: drawing costs no time.
+  int quadsPerFrame = 3200;
   std::function<int()> frameCost;      // when set, overrides frameCostMs (may read DrawCallsThisFrame)
   std::function<void()> script;        // runs at every input pump: set input with the Test* calls (platform/testing/testing.h)
   std::vector<DisplayMode> modes;      // when not empty, replaces the machine's mode list
