@@ -13,12 +13,21 @@
 #include "settings/settings.h"
 
 int TargetFps = 60;
+int EngineTestRunning = 0;
+int EngineTestFramesShown = 0;
 
 namespace {
 constexpr int kStep = 500;
 constexpr int kSlideEnd = 15000;     // 30 frames of logo slide-in
 constexpr int kMostSprites = 20000;
 constexpr int kFramesPerStep = 8;
+
+// Ends one of the test's frames, counting it when it is shown.
+void EndTestFrame() {
+  const bool shown = Settings.SlowSystem == 0 || FrameToggle == 0;
+  EndFrame(0);
+  if (shown) ++EngineTestFramesShown;
+}
 
 // The backdrop and both logos, each centred on its point, at scale 1.5.
 void DrawTestScene(float logoX, float logoY, float siteX, float siteY) {
@@ -38,7 +47,7 @@ void SlideLogosIn() {
   for (int n = kStep; n <= kSlideEnd; n += kStep) {
     const float p = std::clamp(static_cast<float>(n) / kStep / 15.0f - 1.0f, -1.0f, 1.0f);
     DrawTestScene(w * 0.3f * p, h * 0.3f, w - w * 0.3f * p, h - h * 0.3f);
-    EndFrame(0);
+    EndTestFrame();
   }
 }
 
@@ -69,7 +78,7 @@ int MeasureCapacity(int target, int scale) {
     for (int frame = 0; frame < kFramesPerStep; ++frame) {
       DrawTestScene(w * 0.3f, h * 0.3f, w * 0.7f, h * 0.7f);
       DrawTestSprites(n, scale);
-      EndFrame(0);
+      EndTestFrame();
     }
     if (!EngineTestStep(n, StepRate(kFramesPerStep, LastFrameTime - stepStart), target, &capacity)) break;
   }
@@ -119,8 +128,10 @@ void EngineTest(int targetFps, int spriteScale) {
   DebugLog("Starting Engine Test");
   DebugLog("Aiming for " + std::to_string(target) + "," + std::to_string(spriteScale));
 
+  EngineTestRunning = 1;
   SlideLogosIn();
   const int capacity = MeasureCapacity(target, spriteScale);
+  EngineTestRunning = 0;
   DebugLog("Test Complete");
 
   const EngineTestOutcome out = EngineTestLimits(capacity, target, Settings.SlowSystem);

@@ -6,7 +6,10 @@
 #include <cstdint>
 
 // ---- whole run
-extern int TargetFps;   // the rate the last test aimed for; 30 once slow-system mode is on
+extern int TargetFps;               // the rate the last test aimed for; 30 once slow-system mode is on
+extern int EngineTestRunning;       // 1 while a test runs its frames
+extern int EngineTestFramesShown;   // frames all tests so far have shown, so a scripted
+                                    // run can count the other screens' frames alone
 
 // Slides the logos in, measures the capacity in steps of 500 sprites
 // (1000-20000) drawn at spriteScale, logs the results and sets DrawLimits
