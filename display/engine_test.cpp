@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 
 int TargetFps = 60;
+int EngineTestCapacity = 0;
 int EngineTestRunning = 0;
 int EngineTestFramesShown = 0;
 
@@ -132,6 +133,7 @@ void EngineTest(int targetFps, int spriteScale) {
   SlideLogosIn();
   const int capacity = MeasureCapacity(target, spriteScale);
   EngineTestRunning = 0;
+  EngineTestCapacity = capacity;
   DebugLog("Test Complete");
 
   const EngineTestOutcome out = EngineTestLimits(capacity, target, Settings.SlowSystem);

@@ -7,6 +7,7 @@
 
 // ---- whole run
 extern int TargetFps;               // the rate the last test aimed for; 30 once slow-system mode is on
+extern int EngineTestCapacity;      // sprites the last test found the machine holds, 0 for none
 extern int EngineTestRunning;       // 1 while a test runs its frames
 extern int EngineTestFramesShown;   // frames all tests so far have shown, so a scripted
                                     // run can count the other screens' frames alone

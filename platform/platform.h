@@ -99,6 +99,13 @@ float GetRotation();
 // Rectangles and lines rotate and scale about (x, y).
 void DrawRect(float x, float y, float width, float height);
 void DrawLine(float x1, float y1, float x2, float y2);
+// Rectangles as DrawRect draws them (current scale, rotation, alpha and
+// blend), each in its own colour 0-255, in one draw call.
+struct RectFill {
+  float x = 0, y = 0, w = 0, h = 0;
+  int r = 0, g = 0, b = 0;
+};
+void DrawRects(const std::vector<RectFill>& rects);
 // One frame of an image, its handle point at (x, y).
 void DrawImage(int image, float x, float y, int frame = 0);
 // Text with its top-left corner at (x, y), in the current font.
