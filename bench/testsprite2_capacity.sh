@@ -8,12 +8,12 @@ renderer=$1
 dir=/usr/libexec/installed-tests/SDL2
 [ -x $dir/testsprite2 ] || { echo "testsprite2 missing: apt-get install libsdl2-tests" >&2; exit 1; }
 fps_at() {
-  # 180 frames; the last line is the rate over the whole run.
+  # 60 frames; the last line is the rate over the whole run.
   (cd $dir && SDL_RENDER_BATCHING=1 SDL_AUDIODRIVER=dummy ./testsprite2 --renderer "$renderer" \
-    --geometry 800x600 --iterations 180 "$1" 2>&1) | sed -n 's/.*INFO: \([0-9.]*\) frames per second.*/\1/p' | tail -1
+    --geometry 800x600 --iterations 60 "$1" 2>&1) | sed -n 's/.*INFO: \([0-9.]*\) frames per second.*/\1/p' | tail -1
 }
 lo=0
-hi=40
+hi=24
 while [ $((hi - lo)) -gt 1 ]; do
   mid=$(((lo + hi) / 2))
   fps=$(fps_at $((mid * 500)))
