@@ -8,7 +8,6 @@
 #include "display/draw_helpers.h"
 #include "display/game_identity.h"
 #include "display/notices.h"
-#include "game/game.h"
 #include "platform/platform.h"
 
 std::string SafeFileName(const std::string& text) {
