@@ -3,13 +3,16 @@
 # tables. Usage: bench/run_bench.sh [build dir] [runs]
 # The build dir defaults to build-bench beside this folder (configure it with
 # -DCMAKE_BUILD_TYPE=Release); runs is how many searches each sprite path gets.
+# BENCHES picks some: any of sprites text title game engine (default all).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build-bench}
 runs=${2:-3}
+benches=${BENCHES:-sprites text title game engine}
+want() { case " $benches " in *" $1 "*) return 0 ;; esac; return 1; }
 bin=$(cd "$build/bin" && pwd)
-for b in sprite_bench text_bench title_loop_bench game_frame_bench; do
-  [ -x "$bin/$b" ] || { echo "missing $bin/$b: build it first" >&2; exit 1; }
+for b in sprite_bench text_bench title_loop_bench game_frame_bench engine_test_bench; do
+  [ -x "$bin/$b" ] || echo "missing $bin/$b: build it first" >&2
 done
 
 # Display :99, or the next one no other X server holds.
@@ -30,18 +33,36 @@ export SDL_AUDIODRIVER=dummy
 echo "== $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 command -v glxinfo >/dev/null && echo "== OpenGL: $(glxinfo -B | sed -n "s/.*OpenGL renderer string: //p")"
 echo
-echo "== sprites"
-"$bin/sprite_bench" --runs "$runs"
-echo
-echo "== text"
-"$bin/text_bench" --runs "$runs"
-echo
-echo "== title loop"
-for backend in 0 1 2; do
-  "$bin/title_loop_bench" --backend $backend --xvfb-pid $xvfb
+if want sprites; then
+  echo "== sprites"
+  "$bin/sprite_bench" --runs "$runs"
   echo
-done
-echo "== game frame"
-"$bin/game_frame_bench" --runs "$runs"
-echo
+fi
+if want text; then
+  echo "== text"
+  "$bin/text_bench" --runs "$runs"
+  echo
+fi
+if want title; then
+  echo "== title loop"
+  for backend in 0 1 2; do
+    "$bin/title_loop_bench" --backend $backend --xvfb-pid $xvfb
+    echo
+  done
+fi
+if want engine; then
+  echo "== engine self-test against plain SDL sprites (same search)"
+  "$bin/engine_test_bench" --runs 1
+  echo
+  echo "== SDL's testsprite2 (unrotated 32 x 32 sprites): renderer, count at 58 fps, fps there"
+  for r in opengl opengles2 software; do
+    "$here/testsprite2_capacity.sh" $r || true
+  done
+  echo
+fi
+if want game; then
+  echo "== game frame"
+  "$bin/game_frame_bench" --runs "$runs"
+  echo
+fi
 echo "== load at the end: $(cut -d" " -f1-3 /proc/loadavg)"

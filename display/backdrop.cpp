@@ -1,6 +1,7 @@
 // The backdrop: diagonal bands, each a step brighter than the one above,
 // tinted by a colour that eases toward its target.
 #include <cmath>
+#include <vector>
 
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
@@ -21,12 +22,22 @@ void DrawBackdrop() {
     if (std::fabs(BackdropColour[i] - BackdropTarget[i]) < 0.005f) BackdropColour[i] = BackdropTarget[i];
   }
   SetDrawRotation(-45);
+  // Every band in one draw call: the backdrop is under every menu frame.
+  std::vector<plat::RectFill> bands;
   int brightness = 25;
   for (int i = 0; i <= VirtualHeight; i += 10) {
     brightness += 1;
+    // Clamped and truncated as SetDrawColour does.
     SetDrawColour(brightness * BackdropColour[0], brightness * BackdropColour[1],
                   brightness * BackdropColour[2]);
-    plat::DrawRect(-100, static_cast<float>(3 * i), static_cast<float>(VirtualWidth + 1800), 30);
+    plat::RectFill band;
+    band.x = -100;
+    band.y = static_cast<float>(3 * i);
+    band.w = static_cast<float>(VirtualWidth + 1800);
+    band.h = 30;
+    plat::GetColor(band.r, band.g, band.b);
+    bands.push_back(band);
   }
+  plat::DrawRects(bands);
   ResetDrawState();
 }

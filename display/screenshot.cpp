@@ -1,4 +1,67 @@
 #include "display/screenshot.h"
 
-// Screenshots are not built yet; F11 does nothing until they are.
-void TakeScreenshot() {}
+#include <cstdint>
+#include <vector>
+
+#include "display/debug_log.h"
+#include "display/display_setup.h"
+#include "display/draw_helpers.h"
+#include "display/game_identity.h"
+#include "display/notices.h"
+#include "platform/platform.h"
+
+std::string SafeFileName(const std::string& text) {
+  static const std::string kUnsafe = "#',`.\\/:|*?\"";
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (kUnsafe.find(c) == std::string::npos) out += c;
+  return out;
+}
+
+std::string FreeScreenshotName(const std::string& name) {
+  std::string file = name + ".png";
+  // A second shot within the same second would otherwise replace the first.
+  for (int n = 2; plat::FileExists(file) || plat::FileExists(file + ".tmp"); ++n)
+    file = name + " " + std::to_string(n) + ".png";
+  return file;
+}
+
+namespace {
+// The captured picture stays on screen with a message while the file is written.
+void ShowSavingMessage() {
+  ResetDrawState();
+  const int w = VirtualWidth, h = VirtualHeight;
+  plat::SetFont(FontSlots[5]);
+  DrawTextAligned(w / 2, h / 2 - 30, "Saving Screenshot", 1, 1);
+  plat::SetFont(FontSlots[6]);
+  DrawTextAligned(w / 2, h / 2 + 30, "Sometimes, this takes a while!", 1, 1);
+  plat::PresentFrame();
+}
+}  // namespace
+
+void TakeScreenshot() {
+  DebugLog("");
+  DebugLog("\tScreenshot");
+  plat::ChangeDir(FilesFolder());
+  DebugLog("\tGrabbing Screenshot");
+
+  std::vector<uint8_t> rgba;
+  int width = 0, height = 0;
+  const bool grabbed = plat::ReadBackBuffer(rgba, width, height);
+  // The back buffer's alpha means nothing on screen: the picture is opaque.
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+
+  ShowSavingMessage();
+
+  const std::string name = SafeFileName(GameName + " " + GameShortName + " (Screenshot_" +
+                                        plat::CurrentDate() + "_" + plat::CurrentTime() + ")");
+  const std::string file = FreeScreenshotName(name);
+  DebugLog("\tSaving Screenshot : " + file);
+  const bool saved = grabbed && plat::SavePng(file, width, height, rgba.data(), 9);
+  DebugLog(std::string("\tSaved Screenshot ") + (saved ? "1" : "0"));
+  DebugLog("");
+
+  plat::ChangeDir(FilesFolder() + GameFolder());
+  ShowNotice(saved ? "Saved Screenshot" : "Screenshot Not Saved", 1);
+}

@@ -1,4 +1,18 @@
-// F11: the current frame saved as a PNG file in Files/.
+// F11: the current frame saved as a PNG file in Files/, named after the game
+// and the moment.
 #pragma once
 
+#include <string>
+
+// Saves the back buffer as it stands (the frame being ended) at compression
+// level 9, logs the steps and queues a notice saying whether it was saved.
+// The current folder is the game's folder afterwards.
 void TakeScreenshot();
+
+// The text without the characters a file name cannot safely hold:
+// # ' , ` . \ / : | * ? and the double quote, removed rather than replaced.
+std::string SafeFileName(const std::string& text);
+
+// The name itself when no file has it, else the first free one of
+// "name 2.png", "name 3.png", ...; in the current folder. name has no extension.
+std::string FreeScreenshotName(const std::string& name);

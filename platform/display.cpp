@@ -1,5 +1,7 @@
 // The window or full screen, the renderer behind it and the canvas stretched onto it.
 
+#include <cmath>
+
 #include "platform/internal.h"
 
 namespace plat {
@@ -212,19 +214,30 @@ void FlushDrawing() {
   if (Scr.glFlush) Scr.glFlush();
 }
 
+namespace {
+// What the test mode's machine takes for a frame of that many quads, in
+// whole milliseconds.
+int ModelledFrameCost(int quads) {
+  const TestMode& t = Run.test;
+  if (t.quadsPerFrame <= 0 || quads <= t.quadsPerFrame) return t.frameCostMs;
+  return static_cast<int>(std::ceil(1000.0 / 60.0 * quads / t.quadsPerFrame));
+}
+}  // namespace
+
 void PresentFrame() {
   if (Scr.renderer) {
     if (Run.test.enabled && Run.test.keepFrames)
       ReadBackBuffer(Scr.lastFrame, Scr.lastFrameW, Scr.lastFrameH);
     SDL_RenderPresent(Scr.renderer);
   }
-  Scr.drawCalls = 0;
-  FrameEnded();
+  // The cost reads the frame's quads, so it comes before they are reset.
   if (Run.test.enabled) {
-    const int cost = Run.test.frameCost ? Run.test.frameCost() : Run.test.frameCostMs;
+    const int cost = Run.test.frameCost ? Run.test.frameCost() : ModelledFrameCost(Scr.drawCalls);
     Run.virtualMs += cost;
     ++Run.framesPresented;
   }
+  Scr.drawCalls = 0;
+  FrameEnded();
 }
 
 int DrawCallsThisFrame() { return Scr.drawCalls; }

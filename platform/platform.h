@@ -25,6 +25,11 @@ struct TestMode {
   bool enabled = false;
   std::string programFolder;           // taken as the folder that holds the program
   int frameCostMs = 16;                // virtual time each presented frame costs
+  // The modelled machine draws this many quads within frameCostMs; a frame
+  // with more takes a frame's time (1000/60 ms) per this many, so a frame
+  // of thousands of sprites runs late and the engine self-test stops early,
+  // as on a real machine. 0: drawing costs no time.
+  int quadsPerFrame = 3200;
   std::function<int()> frameCost;      // when set, overrides frameCostMs (may read DrawCallsThisFrame)
   std::function<void()> script;        // runs at every input pump: set input with the Test* calls (platform/testing/testing.h)
   std::vector<DisplayMode> modes;      // when not empty, replaces the machine's mode list
@@ -94,6 +99,13 @@ float GetRotation();
 // Rectangles and lines rotate and scale about (x, y).
 void DrawRect(float x, float y, float width, float height);
 void DrawLine(float x1, float y1, float x2, float y2);
+// Rectangles as DrawRect draws them (current scale, rotation, alpha and
+// blend), each in its own colour 0-255, in one draw call.
+struct RectFill {
+  float x = 0, y = 0, w = 0, h = 0;
+  int r = 0, g = 0, b = 0;
+};
+void DrawRects(const std::vector<RectFill>& rects);
 // One frame of an image, its handle point at (x, y).
 void DrawImage(int image, float x, float y, int frame = 0);
 // Text with its top-left corner at (x, y), in the current font.

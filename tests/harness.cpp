@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
+#include "display/engine_test.h"
 #include "display/frame.h"
 #include "display/game_identity.h"
 #include "platform/text_lines.h"
@@ -81,6 +82,8 @@ Run::Run(std::string programFolder) : folder(std::move(programFolder)) {
 }
 
 bool Run::Start() {
+  EngineTestRunning = 0;
+  EngineTestFramesShown = 0;
   if (!plat::Init(&mode)) return false;
   AllowProgramReentry();
   try {
@@ -112,7 +115,19 @@ void HeadlessDisplay::SetUp() {
 void HeadlessDisplay::TearDown() { plat::Shutdown(); }
 
 void SetScript(plat::TestMode& mode, Script script) {
-  mode.script = [script] { script(plat::TestFramesPresented()); };
+  // The engine self-test's frames do not count: scripts are written against
+  // the screens' own frames, and Apply runs the test again mid-script. While
+  // a test runs, the script sees the frame before it.
+  mode.script = [script, frozen = -1]() mutable {
+    const int frame = plat::TestFramesPresented() - EngineTestFramesShown;
+    if (EngineTestRunning) {
+      if (frozen < 0) frozen = frame;
+      script(frozen);
+      return;
+    }
+    frozen = -1;
+    script(frame);
+  };
 }
 
 void Player::Step(int frame) {

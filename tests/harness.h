@@ -50,7 +50,7 @@ class HeadlessDisplay : public ::testing::Test {
 };
 
 // Scripted input by frame: the function runs at every input pump and sees
-// how many frames have been presented.
+// how many frames have been presented, not counting the engine self-test's.
 using Script = std::function<void(int frame)>;
 void SetScript(plat::TestMode& mode, Script script);
 
