@@ -1,7 +1,7 @@
 #include "game/game_assets.h"
 
 #include "display/debug_log.h"
-#include "display/frame.h"
+#include "display/engine_test.h"
 #include "game/game.h"
 #include "game/game_state.h"
 #include "platform/platform.h"
@@ -33,8 +33,8 @@ std::string MissingGameImage() {
 }
 
 void LoadGameAssets() {
-  // The engine self-test (60 frames per second, test sprites at scale 2) goes here.
-  // Until it does, the overlay it leaves off is switched off here.
-  DebugOverlayOn = 0;
+  // Measured on the display just opened, before anything else is drawn on it:
+  // 60 frames per second, test sprites at twice their size.
+  EngineTest(60, 2);
   LoadGameImages();
 }

@@ -34,6 +34,12 @@ std::vector<std::string> ExpectedLog(const std::vector<int>& effects, bool setti
   for (int n : effects) log.push_back("\tSFX(" + std::to_string(n) + ")");
   log.push_back("Sounds loaded");
   log.push_back("");
+  // The engine test of the game's asset loader, on the headless machine
+  // every test runs on (3000 sprites a frame).
+  for (const char* l : {"Starting Engine Test", "Aiming for 60,2", "Test Complete", "", "Engine Test Results", "",
+                        "\tMaximum Sprites Allowed for 60 Frames Per Second", "\tMain sprites : 1200",
+                        "\tGlowy Sprites : 1200", "\tParticles : 600", "", ""})
+    log.push_back(l);
   // A build that has no level file yet says so.
   if (!fs::exists(harness::RuntimeFolder() + "Files/" + GameFolder() + "levs.png"))
     log.push_back("\tlevs.png is missing or holds fewer than 400 cells of 16x16: the game cannot be played");
