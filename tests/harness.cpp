@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,16 +82,35 @@ Run::Run(std::string programFolder) : folder(std::move(programFolder)) {
   mode.programFolder = folder;
 }
 
+namespace {
+// Thrown from the input pump once a run has gone on past its limit.
+struct RunOverran {};
+}  // namespace
+
 bool Run::Start() {
   EngineTestRunning = 0;
   EngineTestFramesShown = 0;
-  if (!plat::Init(&mode)) return false;
+  // Every wait reads the input or the clock, and both move the virtual
+  // clock, so a run that hangs, in frames or in a wait, reaches the limit
+  // within seconds; the next input pump then ends it.
+  plat::TestMode limited = mode;
+  uint32_t startMs = 0;
+  limited.script = [script = mode.script, &startMs, limit = virtualLimitMs]() {
+    if (plat::Millis() - startMs > limit) throw RunOverran{};
+    if (script) script();
+  };
+  if (!plat::Init(&limited)) return false;
+  startMs = plat::Millis();
   AllowProgramReentry();
   try {
     ProgramEntry();
   } catch (const plat::ProcessEnded& end) {
     ended = true;
     exitCode = end.code;
+  } catch (const RunOverran&) {
+    overran = true;
+    std::fprintf(stderr, "the program was still running after %u s of virtual time, and was stopped\n",
+                 unsigned(virtualLimitMs / 1000));
   }
   plat::Shutdown();
   return ended;

@@ -29,12 +29,15 @@ struct Run {
   std::string folder;                      // the program folder
   plat::TestMode mode;
   bool ended = false;
+  bool overran = false;                    // stopped at the time limit
   int exitCode = -1;
+  // A run still going after this much virtual time is stopped and fails
+  // its test: far longer than any scripted run, reached in seconds.
+  uint32_t virtualLimitMs = 60 * 1000;
 
   explicit Run(std::string programFolder);
-  // Runs the program from its entry until it ends; false only when the
-  // platform does not start. There is no frame limit: a run that never ends
-  // is stopped by the test's timeout (tests/CMakeLists.txt).
+  // Runs the program from its entry until it ends; false when the platform
+  // does not start or the run overran its time limit (said on stderr).
   bool Start();
   std::vector<std::string> Log() const;    // Files/Debug.txt
   std::string Files() const { return folder + "Files/"; }

@@ -89,6 +89,19 @@ TEST(Program, EscapeStillHeldWhenAGameEndsDoesNotQuit) {
   EXPECT_GE(p.player.lastFrame, 81) << "the program ended before the second Escape";
 }
 
+TEST(Program, ARunThatNeverEndsIsStoppedAtItsTimeLimit) {
+  // Nothing pressed: the title waits for ever, and a hung test must fail in
+  // seconds rather than at the test's timeout.
+  ProgramRun p;
+  p.run.virtualLimitMs = 10000;
+  EXPECT_FALSE(p.Start());
+  EXPECT_TRUE(p.run.overran);
+  EXPECT_FALSE(p.run.ended);
+  // The title's frames after the 2.5 s of loading, at 60 a second.
+  EXPECT_GE(p.player.lastFrame, 7000 / 17) << "stopped only once the limit was reached";
+  EXPECT_LE(p.player.lastFrame, 10000 / 16);
+}
+
 TEST(Program, AWindowCloseRequestEndsTheProgramFromTheTitle) {
   ProgramRun p;
   p.player.closeAtFrame = 8;
