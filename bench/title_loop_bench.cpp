@@ -14,6 +14,7 @@
 #include "app/front_end.h"
 #include "app/program.h"
 #include "bench/bench_common.h"
+#include "display/common_assets.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
@@ -43,6 +44,42 @@ void PlainBands(bool blend) {
                                static_cast<int>(brightness * BackdropColour[1]),
                                static_cast<int>(brightness * BackdropColour[2]), blend);
   }
+}
+
+// Frame times (ms, from one frame's return to the next) and CPU of one loop,
+// gathered over several blocks of frames.
+struct Loop {
+  std::vector<double> ms;
+  double wall = 0, cpu = 0;
+  template <class Frame>
+  void Run(int n, Frame frame) {
+    frame();   // the first frame of a block only sets its pace
+    const double cpu0 = bench::ProcessCpuSeconds();
+    const auto begin = bench::Clock::now();
+    auto last = begin;
+    for (int f = 0; f < n; ++f) {
+      frame();
+      const auto now = bench::Clock::now();
+      ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+      last = now;
+    }
+    wall += std::chrono::duration<double>(last - begin).count();
+    cpu += bench::ProcessCpuSeconds() - cpu0;
+  }
+  int Long(double limit) const {
+    return static_cast<int>(std::count_if(ms.begin(), ms.end(), [&](double m) { return m > limit; }));
+  }
+};
+
+// The title's picture through a bare SDL program: clear, the backdrop's
+// bands, the pointer, and the same pacing as the frame end.
+void PlainTitleFrame(double& deadline) {
+  plat::BenchPlainClear();
+  PlainBands(true);
+  const int pointer = 63;
+  const float x = plat::MouseX() + 12, y = plat::MouseY() + 12, scale = 1.5f, angle = 0;
+  plat::BenchDrawPlainFrames(IconsSmooth, 1, &pointer, &x, &y, &scale, &scale, &angle);
+  plat::BenchPlainFrameEnd(deadline);
 }
 
 double CpuShareOf(int frames, Part part) {
@@ -78,44 +115,57 @@ int main(int argc, char** argv) {
               Settings.GfxEngine, plat::RendererName(), plat::UsedRendererFallback() ? " (fallback)" : "",
               VirtualWidth, VirtualHeight);
 
+  // The self-test may have chosen slow-system mode on a loaded machine; it
+  // presents every second frame only, which halves what is measured.
+  const int chosenSlow = Settings.SlowSystem;
+  Settings.SlowSystem = 0;
+  std::printf("self-test chose SlowSystem %d; measured with every frame presented\n", chosenSlow);
+
+  // The title loop and the plain-SDL reference take turns in blocks so both
+  // meet the same load. Each frame's time is taken at its return, which
+  // follows the present with nothing between but bookkeeping.
   Front = FrontEndState{};
-  std::vector<double> ms;
-  ms.reserve(frames);
-  const double cpu0 = bench::ProcessCpuSeconds();
+  Loop title, plain;
+  title.ms.reserve(frames);
+  plain.ms.reserve(frames);
+  const int block = std::min(frames, 300);
+  double plainDeadline = 0;
   const double xcpu0 = bench::OtherProcessCpuSeconds(xvfbPid);
-  const auto begin = bench::Clock::now();
-  auto last = begin;
-  for (int f = 0; f < frames; ++f) {
-    if (FrontEndFrame()) break;   // only a quit request ends the loop early
-    const auto now = bench::Clock::now();
-    ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
-    last = now;
+  while (title.ms.size() < static_cast<size_t>(frames) || plain.ms.size() < static_cast<size_t>(frames)) {
+    if (title.ms.size() < static_cast<size_t>(frames)) {
+      bool quit = false;
+      title.Run(block, [&] { quit = FrontEndFrame() != 0; });
+      if (quit) break;   // only a quit request ends the loop early
+    }
+    if (plain.ms.size() < static_cast<size_t>(frames))
+      plain.Run(block, [&] { PlainTitleFrame(plainDeadline); });
   }
-  const double wall = std::chrono::duration<double>(last - begin).count();
-  const double cpu = bench::ProcessCpuSeconds() - cpu0;
   const double xcpu1 = bench::OtherProcessCpuSeconds(xvfbPid);
 
   if (dump)
     if (FILE* f = std::fopen(dump, "w")) {
-      for (double m : ms) std::fprintf(f, "%.3f\n", m);
+      std::fprintf(f, "title_ms plain_ms\n");
+      for (size_t i = 0; i < std::max(title.ms.size(), plain.ms.size()); ++i)
+        std::fprintf(f, "%.3f %.3f\n", i < title.ms.size() ? title.ms[i] : 0.0,
+                     i < plain.ms.size() ? plain.ms[i] : 0.0);
       std::fclose(f);
     }
-  const double fps = ms.size() / wall;
-  const double median = Percentile(ms, 0.5), p99 = Percentile(ms, 0.99);
-  const double share = 100.0 * cpu / wall;
-  std::printf("%zu frames in %.2f s\n", ms.size(), wall);
-  std::printf("frame time ms: min %.2f  median %.2f  p90 %.2f  p99 %.2f  max %.2f\n",
-              Percentile(ms, 0), median, Percentile(ms, 0.9), p99, Percentile(ms, 1));
   std::printf("smoothed Fps the frame end computed last: %d\n", Fps);
   if (xcpu0 >= 0 && xcpu1 >= 0)
-    std::printf("X server CPU over the same frames: %.1f%% of one core\n", 100.0 * (xcpu1 - xcpu0) / wall);
+    std::printf("X server CPU over both loops: %.1f%% of one core\n",
+                100.0 * (xcpu1 - xcpu0) / (title.wall + plain.wall));
 
   auto verdict = [](bool ok) { return ok ? "ok" : "MISSED"; };
-  std::printf("\n| renderer | fps | median frame ms | p99 frame ms | CPU %% of one core |\n");
-  std::printf("|---|---|---|---|---|\n");
-  std::printf("| %s | %.2f (%s) | %.2f | %.2f (%s) | %.1f (%s) |\n", plat::RendererName(), fps,
-              verdict(fps >= 59.0 && fps <= 61.0), median, p99, verdict(p99 <= 17.5), share,
-              verdict(share <= 10.0));
+  const double p99Title = Percentile(title.ms, 0.99), p99Plain = Percentile(plain.ms, 0.99);
+  std::printf("\n| loop | renderer | frames | fps | median frame ms | p99 frame ms | max frame ms | frames > 17.5 ms | CPU %% of one core |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|\n");
+  for (const Loop* l : {&title, &plain})
+    std::printf("| %s | %s | %zu | %.2f | %.2f | %.2f | %.2f | %d | %.1f |\n", l == &title ? "title" : "plain SDL",
+                plat::RendererName(), l->ms.size(), l->ms.size() / l->wall, Percentile(l->ms, 0.5),
+                Percentile(l->ms, 0.99), Percentile(l->ms, 1), l->Long(17.5), 100.0 * l->cpu / l->wall);
+  std::printf("goals: fps 59-61 %s; p99 <= plain + 0.5 ms %s; CPU <= 1.2 x plain %s\n",
+              verdict(title.ms.size() / title.wall >= 59.0 && title.ms.size() / title.wall <= 61.0),
+              verdict(p99Title <= p99Plain + 0.5), verdict(title.cpu / title.wall <= 1.2 * plain.cpu / plain.wall));
   const int part = frames / 2;
   std::printf("CPU %% of one core, paced frames of clear + frame end + nothing: %.1f; DrawBackdrop: %.1f; "
               "the bands through plain SDL, blended: %.1f; not blended: %.1f\n",

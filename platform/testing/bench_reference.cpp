@@ -1,5 +1,8 @@
 #include "platform/testing/bench_reference.h"
 
+#include <time.h>
+
+#include <cerrno>
 #include <cmath>
 
 #include "platform/fonts_internal.h"
@@ -81,6 +84,38 @@ void BenchFillRotatedRect(float x, float y, float w, float h, float degrees, int
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_SetRenderDrawBlendMode(Scr.renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(Scr.renderer, nullptr, v, 4, kIndices, 6);
+}
+
+namespace {
+double PlainMonotonicMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1.0e6;
+}
+}  // namespace
+
+void BenchPlainClear() {
+  if (!Scr.renderer) return;
+  SDL_SetRenderDrawColor(Scr.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(Scr.renderer);
+}
+
+void BenchPlainFrameEnd(double& deadlineMs) {
+  const double now = PlainMonotonicMs();
+  deadlineMs = deadlineMs <= 0 || now - deadlineMs > 1000.0 / 60.0 ? now : deadlineMs + 1000.0 / 60.0;
+  if (Scr.renderer) SDL_RenderFlush(Scr.renderer);
+  if (Scr.glFlush) Scr.glFlush();
+  while (PlainMonotonicMs() + 1.0 < deadlineMs) SDL_Delay(1);
+  timespec target{};
+  target.tv_sec = static_cast<time_t>(deadlineMs / 1000.0);
+  target.tv_nsec = static_cast<long>((deadlineMs - target.tv_sec * 1000.0) * 1.0e6);
+  if (target.tv_nsec > 999999999L) target.tv_nsec = 999999999L;
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
+  }
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+  }
+  if (Scr.renderer) SDL_RenderPresent(Scr.renderer);
 }
 
 }  // namespace plat
