@@ -79,10 +79,12 @@ int EndFrame(int showPointer) {
   // at 60 whatever the rest of the frame end costs. The renderer gets the
   // frame's drawing first, to work on while we wait; 1 ms sleeps bring the
   // wait close and an absolute sleep ends it on the deadline itself, as
-  // whole-millisecond sleeps alone would overshoot by up to two.
+  // whole-millisecond sleeps alone would overshoot by up to two. A 1 ms
+  // sleep lasts 1.1 ms or more, so the steps stop over 2 ms short: with
+  // less left, one of them ended a frame in three a millisecond late.
   FrameDeadline = NextFrameDeadline(FrameDeadline, plat::Millis());
   plat::FlushDrawing();
-  while (plat::Millis() + 1 < FrameDeadline) plat::Sleep(1);
+  while (plat::Millis() + 3 < FrameDeadline) plat::Sleep(1);
   plat::SleepUntil(FrameDeadline);
 
   DrawNotices();

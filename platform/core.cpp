@@ -105,7 +105,7 @@ void SleepUntil(double millis) {
 void Sleep(int ms) {
   if (ms < 0) ms = 0;
   if (Run.test.enabled) {
-    Run.virtualMs += ms;
+    Run.virtualMs += ms + (ms > 0 ? Run.test.sleepOvershootMs : 0.0);
     return;
   }
   SDL_Delay(static_cast<Uint32>(ms));

@@ -37,6 +37,7 @@ struct TestMode {
   bool keepFrames = false;             // copy every presented frame for TestReadPixel (platform/testing/testing.h)
   unsigned failingBackends = 0;        // bit b set: back end b opens no display, as with no window system
   bool realWindow = false;             // a real window on the desktop (dev tools to watch), not SDL's dummy video
+  double sleepOvershootMs = 0;         // a relative sleep lasts this much longer than asked, as a real timer's do
 };
 
 // Starts SDL's modules. With a test mode: dummy video, software renderer,

@@ -60,4 +60,37 @@ TEST(Pacing, HoldsSixtyFramesASecondWhateverTheFrameCosts) {
   EXPECT_NEAR(AverageFrameMs(25, 100, &fps), 26, 1.0) << "a slow frame is not waited for";
 }
 
+// A 1 ms sleep lasts longer than asked (1.1 ms is typical here, more on a
+// loaded machine), so the millisecond steps must stop early enough that the
+// absolute sleep, not an overshooting step, ends the wait.
+TEST(Pacing, PresentsOnTheDeadlineWhenSleepsOvershoot) {
+  for (double overshoot : {0.1, 0.5, 0.9}) {
+    for (int cost : {0, 2, 7}) {
+      plat::TestMode mode;
+      mode.enabled = true;
+      mode.programFolder = harness::MakeTempFolder();
+      mode.sleepOvershootMs = overshoot;
+      int late = 0;
+      mode.frameCost = [&late] {
+        // Millis floors the clock, so a reading past the deadline by more
+        // than a millisecond's rounding means the wait ended late.
+        if (plat::Millis() > FrameDeadline + 0.5) ++late;
+        return 0;
+      };
+      ASSERT_TRUE(plat::Init(&mode));
+      ASSERT_TRUE(plat::OpenDisplay(320, 240, 0, 60));
+      MakeProgramTables();
+      DebugOverlayOn = 0;
+      FrameDeadline = LastFrameTime = plat::Millis();
+      for (int i = 0; i < 120; ++i) {
+        BeginFrame(1);
+        plat::Sleep(cost);
+        EndFrame(0);
+      }
+      plat::Shutdown();
+      EXPECT_EQ(late, 0) << "sleeps " << overshoot << " ms long, work of " << cost << " ms a frame";
+    }
+  }
+}
+
 }  // namespace

@@ -105,7 +105,7 @@ void BenchPlainFrameEnd(double& deadlineMs) {
   deadlineMs = deadlineMs <= 0 || now - deadlineMs > 1000.0 / 60.0 ? now : deadlineMs + 1000.0 / 60.0;
   if (Scr.renderer) SDL_RenderFlush(Scr.renderer);
   if (Scr.glFlush) Scr.glFlush();
-  while (PlainMonotonicMs() + 1.0 < deadlineMs) SDL_Delay(1);
+  while (PlainMonotonicMs() + 2.0 < deadlineMs) SDL_Delay(1);
   timespec target{};
   target.tv_sec = static_cast<time_t>(deadlineMs / 1000.0);
   target.tv_nsec = static_cast<long>((deadlineMs - target.tv_sec * 1000.0) * 1.0e6);

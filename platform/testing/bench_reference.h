@@ -36,7 +36,7 @@ void BenchFillRotatedRect(float x, float y, float w, float h, float degrees, int
 namespace plat {
 
 // One frame's end of a bare SDL program paced like the framework: flush the
-// drawing to the driver, sleep in 1 ms steps until about a millisecond before
+// drawing to the driver, sleep in 1 ms steps until about 2 ms before
 // the deadline, sleep on the monotonic clock to the deadline itself, poll the
 // window's events and present. deadlineMs is on the monotonic clock in
 // milliseconds (0 starts from now) and advances one 60 Hz frame per call.
