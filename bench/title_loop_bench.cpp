@@ -46,6 +46,22 @@ void PlainBands(bool blend) {
   }
 }
 
+// The backdrop's bands in their final colour in one SDL call, as the
+// framework draws them.
+void PlainBandsInOneCall() {
+  std::vector<float> ys;
+  std::vector<unsigned char> rgb;
+  int brightness = 25;
+  for (int i = 0; i <= VirtualHeight; i += 10) {
+    ++brightness;
+    ys.push_back(3.0f * i);
+    for (int c = 0; c < 3; ++c)
+      rgb.push_back(static_cast<unsigned char>(std::clamp(static_cast<int>(brightness * BackdropColour[c]), 0, 255)));
+  }
+  plat::BenchFillRotatedRects(static_cast<int>(ys.size()), -100.0f, ys.data(), VirtualWidth + 1800.0f, 30.0f, -45.0f,
+                              rgb.data(), true);
+}
+
 // Frame times (ms, from one frame's return to the next) and CPU of one loop,
 // gathered over several blocks of frames.
 struct Loop {
@@ -75,7 +91,7 @@ struct Loop {
 // bands, the pointer, and the same pacing as the frame end.
 void PlainTitleFrame(double& deadline) {
   plat::BenchPlainClear();
-  PlainBands(true);
+  PlainBandsInOneCall();
   const int pointer = 63;
   const float x = plat::MouseX() + 12, y = plat::MouseY() + 12, scale = 1.5f, angle = 0;
   plat::BenchDrawPlainFrames(IconsSmooth, 1, &pointer, &x, &y, &scale, &scale, &angle);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <vector>
 
 #include "platform/fonts_internal.h"
 #include "platform/images_internal.h"
@@ -84,6 +85,29 @@ void BenchFillRotatedRect(float x, float y, float w, float h, float degrees, int
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_SetRenderDrawBlendMode(Scr.renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(Scr.renderer, nullptr, v, 4, kIndices, 6);
+}
+
+void BenchFillRotatedRects(int n, float x, const float* ys, float w, float h, float degrees,
+                           const unsigned char* rgb, bool blend) {
+  if (!Scr.renderer || n <= 0) return;
+  const float rad = degrees * static_cast<float>(M_PI) / 180.0f;
+  const float c = std::cos(rad), s = std::sin(rad);
+  const float px[4] = {0, w, w, 0}, py[4] = {0, 0, h, h};
+  std::vector<SDL_Vertex> v;
+  std::vector<int> indices;
+  v.reserve(4 * static_cast<size_t>(n));
+  indices.reserve(6 * static_cast<size_t>(n));
+  for (int r = 0; r < n; ++r) {
+    const SDL_Color colour{rgb[3 * r], rgb[3 * r + 1], rgb[3 * r + 2], 255};
+    const int base = static_cast<int>(v.size());
+    for (int i = 0; i < 4; ++i)
+      v.push_back(SDL_Vertex{SDL_FPoint{x + px[i] * c - py[i] * s, ys[r] + px[i] * s + py[i] * c}, colour,
+                             SDL_FPoint{0, 0}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+  }
+  SDL_SetRenderDrawBlendMode(Scr.renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(Scr.renderer, nullptr, v.data(), static_cast<int>(v.size()), indices.data(),
+                     static_cast<int>(indices.size()));
 }
 
 namespace {

@@ -31,6 +31,12 @@ void BenchDrawPlainText(int font, const std::string& text, float x, float y);
 void BenchFillRotatedRect(float x, float y, float w, float h, float degrees, int r, int g, int b,
                           bool blend);
 
+// Fills n rectangles (x, ys[i], w, h), each rotated by degrees about its
+// corner, rectangle i in the opaque colour rgb[3i..3i+2], with one
+// SDL_RenderGeometry call, blended or not.
+void BenchFillRotatedRects(int n, float x, const float* ys, float w, float h, float degrees,
+                           const unsigned char* rgb, bool blend);
+
 }  // namespace plat
 
 namespace plat {
