@@ -13,16 +13,25 @@
 namespace plat {
 using namespace detail;
 
+namespace {
+// The image to draw plainly, its texture's modulation set once as a bare
+// program would (not per sprite); null when there is nothing to draw.
+const ImageRec* PreparePlainImage(int image) {
+  const ImageRec* img = FindImage(image);
+  if (!img || !img->texture || !Scr.renderer) return nullptr;
+  SDL_SetTextureBlendMode(img->texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(img->texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(img->texture, 255);
+  detail::ForgetTextureState();  // the framework's path must set its own state again
+  return img;
+}
+}  // namespace
+
 void BenchDrawPlainSprites(int image, int n, const float* xs, const float* ys, const float* angles,
                            float scale) {
-  const ImageRec* img = FindImage(image);
-  if (!img || !img->texture || !Scr.renderer) return;
+  const ImageRec* img = PreparePlainImage(image);
+  if (!img) return;
   SDL_Texture* tex = img->texture;
-  // A bare program sets the texture's modulation once, not per sprite.
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, 255);
-  detail::ForgetTextureState();  // the framework's path must set its own state again
   const SDL_Rect src = CellRect(*img, 0);
   const float w = src.w * scale, h = src.h * scale;
   const SDL_FPoint centre{img->hx * scale, img->hy * scale};
@@ -34,13 +43,9 @@ void BenchDrawPlainSprites(int image, int n, const float* xs, const float* ys, c
 
 void BenchDrawPlainFrames(int image, int n, const int* frames, const float* xs, const float* ys,
                           const float* sx, const float* sy, const float* angles) {
-  const ImageRec* img = FindImage(image);
-  if (!img || !img->texture || !Scr.renderer) return;
+  const ImageRec* img = PreparePlainImage(image);
+  if (!img) return;
   SDL_Texture* tex = img->texture;
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, 255);
-  detail::ForgetTextureState();
   for (int i = 0; i < n; ++i) {
     const SDL_Rect src = CellRect(*img, frames[i]);
     const float ax = std::fabs(sx[i]), ay = std::fabs(sy[i]);
