@@ -30,13 +30,10 @@ void MakeGameTables() {
   HostGame(DescribeGame());
   LevelGrid.assign(1024, 0);
   TileTimers.assign(1024, 0);
-  CurrentBest.assign(31, 0);
-  CurrentScore = 0;
   CurrentGameMode = 0;
   CurrentLevel = 0;
   CurrentGameFlags = 0;
-  CurrentBadges = 0;
-  ResetGameState();
+  ResetGameState();   // the score, badges and counters with the rest of a game's state
 }
 
 void ResetGameState() {
