@@ -1,11 +1,19 @@
 // The engine self-test in a real window on each back end: the capacity it
-// finds and how long it takes, side by side with the same search drawing
-// its sprites through plain SDL_RenderCopyExF (same backdrop, logos, frame
-// end, sprite size, rotation and step rule), in one run.
+// finds and how long it takes, side by side in one run with
+//  - the same search drawing its sprites through plain SDL_RenderCopyExF
+//    (same backdrop, logos, frame end, sprite size, rotation and step rule);
+//  - the same search drawing SDL's testsprite2 scene through the framework
+//    (a cleared window and unrotated 32 x 32 sprites: testsprite2 cannot
+//    rotate), and testsprite2 itself (bench/testsprite2_capacity.sh, when
+//    --testsprite2 names the script and the package is installed; the
+//    present counter it preloads is built beside this bench).
 //
-// Options: --runs R (default 1) searches per path and back end.
+// Options: --runs R (default 1) searches per path and back end;
+// --backend B (only that back end); --testsprite2 SCRIPT.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/program.h"
@@ -21,9 +29,11 @@
 
 namespace {
 
-// The self-test's search with plain SDL sprites: 8 frames a step of 500
-// more, counted while the step's mean rate stays at 58 or more.
-int PlainCapacity() {
+enum class Path { PlainSelfTestScene, FrameworkTestSpriteScene };
+
+// The self-test's search (8 frames a step of 500 more, counted while the
+// step's mean rate stays at 58 or more) with other drawing per frame.
+int Capacity(Path path) {
   const float w = static_cast<float>(VirtualWidth), h = static_cast<float>(VirtualHeight);
   std::vector<float> xs(20001), ys(20001), angles(20001);
   int capacity = 0;
@@ -32,22 +42,43 @@ int PlainCapacity() {
     for (int frame = 0; frame < 8; ++frame) {
       BeginFrame(1);
       ResetDrawState();
-      DrawBackdrop();
-      SetDrawScale(1.5f);
-      plat::DrawImage(LogoImage, w * 0.3f, h * 0.3f);
-      plat::DrawImage(SiteLogoImage, w * 0.7f, h * 0.7f);
-      SetDrawScale(1.0f);
-      for (int i = 0; i <= n; ++i) {
-        angles[i] = static_cast<float>(plat::RandomInt(1, 360));
-        xs[i] = static_cast<float>(plat::RandomInt(1, VirtualWidth));
-        ys[i] = static_cast<float>(plat::RandomInt(1, VirtualHeight));
+      if (path == Path::PlainSelfTestScene) {
+        DrawBackdrop();
+        SetDrawScale(1.5f);
+        plat::DrawImage(LogoImage, w * 0.3f, h * 0.3f);
+        plat::DrawImage(SiteLogoImage, w * 0.7f, h * 0.7f);
+        SetDrawScale(1.0f);
+        for (int i = 0; i <= n; ++i) {
+          angles[i] = static_cast<float>(plat::RandomInt(1, 360));
+          xs[i] = static_cast<float>(plat::RandomInt(1, VirtualWidth));
+          ys[i] = static_cast<float>(plat::RandomInt(1, VirtualHeight));
+        }
+        plat::BenchDrawPlainSprites(IconsCrisp, n + 1, xs.data(), ys.data(), angles.data(), 2.0f);
+      } else {
+        SetDrawScale(2.0f);
+        for (int i = 0; i <= n; ++i)
+          plat::DrawImage(IconsCrisp, static_cast<float>(plat::RandomInt(1, VirtualWidth)),
+                          static_cast<float>(plat::RandomInt(1, VirtualHeight)), 0);
+        ResetDrawState();
       }
-      plat::BenchDrawPlainSprites(IconsCrisp, n + 1, xs.data(), ys.data(), angles.data(), 2.0f);
       EndFrame(0);
     }
     if (!EngineTestStep(n, StepRate(8, LastFrameTime - start), 60, &capacity)) break;
   }
   return capacity;
+}
+
+// testsprite2's capacity on the renderer through the script, or -1.
+int TestSprite2Capacity(const char* script, const char* renderer, const std::string& counter) {
+  if (!script) return -1;
+  const std::string command = std::string(script) + " " + renderer + " " + counter + " 2>/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return -1;
+  char name[64] = {};
+  int count = -1;
+  if (std::fscanf(p, "%63s %d", name, &count) != 2) count = -1;
+  pclose(p);
+  return count;
 }
 
 int Median(std::vector<int> v) {
@@ -59,12 +90,21 @@ int Median(std::vector<int> v) {
 
 int main(int argc, char** argv) {
   const int runs = std::max(1, bench::IntArg(argc, argv, "--runs", 1));
+  const int only = bench::IntArg(argc, argv, "--backend", -1);
+  const char* testsprite2 = nullptr;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--testsprite2") == 0) testsprite2 = argv[i + 1];
+  const std::string self = argv[0];
+  const std::string counter = self.substr(0, self.rfind('/') + 1) + "libpresent_counter.so";
   if (!plat::Init()) return 1;
   StartUp();
-  std::printf("| back end | renderer | self-test capacity | plain SDL capacity | ratio | self-test length s | "
-              "display set-up s |\n|---|---|---|---|---|---|---|\n");
+  std::printf("| back end | renderer | self-test capacity | plain SDL, same scene | self-test / plain | testsprite2 | "
+              "self-test / testsprite2 | framework, testsprite2's scene | that / testsprite2 | self-test length s | "
+              "display set-up with its self-test s |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
+  auto ratio = [](int a, int b) { return b > 0 ? static_cast<double>(a) / b : 0.0; };
   for (int backend = 0; backend <= 2; ++backend) {
-    std::vector<int> self, plain;
+    if (only >= 0 && backend != only) continue;
+    std::vector<int> self, plain, scene, sprite2;
     double testSeconds = 0, setupSeconds = 0;
     for (int r = 0; r < runs; ++r) {
       Settings.GfxEngine = backend;
@@ -72,16 +112,21 @@ int main(int argc, char** argv) {
       const auto setup = bench::Clock::now();
       ApplyDisplaySettings();
       setupSeconds += bench::SecondsSince(setup);
+      Settings.SlowSystem = 0;
       const auto begin = bench::Clock::now();
       EngineTest(60, 2);
       testSeconds += bench::SecondsSince(begin);
       self.push_back(EngineTestCapacity);
       Settings.SlowSystem = 0;
-      plain.push_back(PlainCapacity());
+      plain.push_back(Capacity(Path::PlainSelfTestScene));
+      scene.push_back(Capacity(Path::FrameworkTestSpriteScene));
+      sprite2.push_back(TestSprite2Capacity(testsprite2, plat::RendererName(), counter));
     }
-    const int s = Median(self), p = Median(plain);
-    std::printf("| %d | %s | %d | %d | %.2f | %.2f | %.2f |\n", backend, plat::RendererName(), s, p,
-                p > 0 ? static_cast<double>(s) / p : 0.0, testSeconds / runs, setupSeconds / runs);
+    const int s = Median(self), p = Median(plain), f = Median(scene), t = Median(sprite2);
+    auto against = [&](int a) { return t > 0 ? std::to_string(ratio(a, t)).substr(0, 4) : std::string("-"); };
+    std::printf("| %d | %s | %d | %d | %.2f | %s | %s | %d | %s | %.2f | %.2f |\n", backend, plat::RendererName(), s, p,
+                ratio(s, p), t >= 0 ? std::to_string(t).c_str() : "not run", against(s).c_str(), f,
+                against(f).c_str(), testSeconds / runs, setupSeconds / runs);
     std::fflush(stdout);
   }
   plat::Shutdown();

@@ -51,13 +51,8 @@ if want title; then
   done
 fi
 if want engine; then
-  echo "== engine self-test against plain SDL sprites (same search)"
-  "$bin/engine_test_bench" --runs 1
-  echo
-  echo "== SDL's testsprite2 (unrotated 32 x 32 sprites): renderer, count at 58 fps, fps there"
-  for r in opengl opengles2 software; do
-    "$here/testsprite2_capacity.sh" $r || true
-  done
+  echo "== engine self-test against plain SDL sprites and SDL's testsprite2 (same search)"
+  "$bin/engine_test_bench" --runs 1 --testsprite2 "$here/testsprite2_capacity.sh"
   echo
 fi
 if want game; then

@@ -17,7 +17,10 @@
 #include "display/common_assets.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
+#include "display/engine_test.h"
 #include "display/frame.h"
+#include "display/game_identity.h"
+#include "game/game_assets.h"
 #include "platform/testing/bench_reference.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -47,7 +50,8 @@ void PlainBands(bool blend) {
 }
 
 // The backdrop's bands in their final colour in one SDL call, as the
-// framework draws them.
+// framework draws them; on the software renderer cut into pieces about as
+// long as the framework's, which that renderer needs (see PlainBands' cost).
 void PlainBandsInOneCall() {
   std::vector<float> ys;
   std::vector<unsigned char> rgb;
@@ -59,7 +63,7 @@ void PlainBandsInOneCall() {
       rgb.push_back(static_cast<unsigned char>(std::clamp(static_cast<int>(brightness * BackdropColour[c]), 0, 255)));
   }
   plat::BenchFillRotatedRects(static_cast<int>(ys.size()), -100.0f, ys.data(), VirtualWidth + 1800.0f, 30.0f, -45.0f,
-                              rgb.data(), true);
+                              rgb.data(), true, std::string(plat::RendererName()) == "software" ? 60.0f : 0.0f);
 }
 
 // Frame times (ms, from one frame's return to the next) and CPU of one loop,
@@ -98,6 +102,17 @@ void PlainTitleFrame(double& deadline) {
   plat::BenchPlainFrameEnd(deadline);
 }
 
+// The game's loader, timed in its two steps (the self-test, then the
+// game's images), as LoadGameAssets runs them.
+double selfTestSeconds = 0, gameImagesSeconds = 0;
+void TimedGameLoader() {
+  const auto begin = bench::Clock::now();
+  EngineTest(60, 2);
+  selfTestSeconds = bench::SecondsSince(begin);
+  LoadGameImages();
+  gameImagesSeconds = bench::SecondsSince(begin) - selfTestSeconds;
+}
+
 double CpuShareOf(int frames, Part part) {
   const double cpu0 = bench::ProcessCpuSeconds();
   const auto begin = bench::Clock::now();
@@ -120,16 +135,38 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--dump") dump = argv[i + 1];
   if (!plat::Init()) return 1;
 
+  // Start-up to the end of the first title frame. Start-up waits until 2.5 s
+  // after the display set-up began, so only what goes beyond that shows.
   const auto startUpBegins = bench::Clock::now();
   StartUp();
+  const double startUpSeconds = bench::SecondsSince(startUpBegins);
+  Front = FrontEndState{};
+  FrontEndFrame();
+  const double toFirstFrame = bench::SecondsSince(startUpBegins);
+  std::printf("start-up %.2f s, to the end of the first title frame %.2f s; back end %d, renderer %s%s; canvas %dx%d\n",
+              startUpSeconds, toFirstFrame, Settings.GfxEngine, plat::RendererName(),
+              plat::UsedRendererFallback() ? " (fallback)" : "", VirtualWidth, VirtualHeight);
+
+  // "Apply" on the same back end, step by step: the game's loader is the
+  // self-test followed by the game's images, timed apart here.
+  GameAssetLoader = TimedGameLoader;
+  auto apply = [](const char* what) {
+    const auto begin = bench::Clock::now();
+    ApplyDisplaySettings();
+    const double applied = bench::SecondsSince(begin);
+    FrontEndFrame();
+    const double firstFrame = bench::SecondsSince(begin) - applied;
+    std::printf("%s: %.2f s = self-test %.2f + game images %.3f + the rest of the display set-up %.3f; "
+                "first frame after it %.3f s; beyond the self-test %.3f s\n",
+                what, applied, selfTestSeconds, gameImagesSeconds, applied - selfTestSeconds - gameImagesSeconds,
+                firstFrame, applied + firstFrame - selfTestSeconds);
+  };
+  apply("Apply");
+  std::printf("start-up beyond its 2.5 s wait (which the self-test runs inside): %.3f s\n", toFirstFrame - 2.5);
   if (backend >= 0 && backend != Settings.GfxEngine) {
     Settings.GfxEngine = backend;
-    ApplyDisplaySettings();
+    apply("Apply to the back end measured");
   }
-  const double startUpSeconds = bench::SecondsSince(startUpBegins);
-  std::printf("start-up %.2f s; back end %d, renderer %s%s; canvas %dx%d\n", startUpSeconds,
-              Settings.GfxEngine, plat::RendererName(), plat::UsedRendererFallback() ? " (fallback)" : "",
-              VirtualWidth, VirtualHeight);
 
   // The self-test may have chosen slow-system mode on a loaded machine; it
   // presents every second frame only, which halves what is measured.

@@ -3,6 +3,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "platform/fonts_internal.h"
@@ -21,13 +26,71 @@ struct Bitmap {
   int width = 0, height = 0;
   std::vector<unsigned char> coverage;
 };
+
+// A font rasterised once: its metrics and its atlas's coverage, one byte a
+// pixel. Every display set-up loads the same faces and sizes again for its
+// new renderer; they are uploaded from here instead of rasterised again.
+struct Rasterised {
+  detail::FontRec metrics;   // without its atlas texture
+  int atlasW = 0, atlasH = 0;
+  std::vector<unsigned char> coverage;
+};
+struct FontKey {
+  std::string path;
+  int pixelSize;
+  off_t bytes;
+  time_t modified;
+  long modifiedNs;
+  bool operator<(const FontKey& o) const {
+    return std::tie(path, pixelSize, bytes, modified, modifiedNs) <
+           std::tie(o.path, o.pixelSize, o.bytes, o.modified, o.modifiedNs);
+  }
+};
+std::map<FontKey, Rasterised> RasterisedFonts;
+int Rasterisations = 0;
+
+// The font with its atlas made from the coverage, or 0.
+int UploadFont(const Rasterised& r) {
+  detail::FontRec font = r.metrics;
+  std::vector<Uint32> pixels(r.coverage.size());
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (Uint32{r.coverage[i]} << 24) | 0x00FFFFFFu;
+  font.atlas = SDL_CreateTexture(detail::Scr.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                 r.atlasW, r.atlasH);
+  if (!font.atlas) return 0;
+  SDL_UpdateTexture(font.atlas, nullptr, pixels.data(), r.atlasW * 4);
+  SDL_SetTextureBlendMode(font.atlas, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(font.atlas, SDL_ScaleModeLinear);
+  return detail::AddFont(font);
+}
+
+// Rasterises the face at the size; false when the file is no usable font.
+bool Rasterise(const std::string& path, int pixelSize, Rasterised* out);
 }  // namespace
 
 int LoadFont(const std::string& path, int pixelSize) {
+  if (!detail::Scr.renderer || pixelSize <= 0 || pixelSize > 1000) return 0;
+  // The file's size and time are part of the key, so a changed file is read again.
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return 0;
+  const FontKey key{path, pixelSize, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+  auto found = RasterisedFonts.find(key);
+  if (found == RasterisedFonts.end()) {
+    Rasterised r;
+    if (!Rasterise(path, pixelSize, &r)) return 0;
+    found = RasterisedFonts.emplace(key, std::move(r)).first;
+  }
+  return UploadFont(found->second);
+}
+
+int FontRasterisations() { return Rasterisations; }
+
+namespace {
+bool Rasterise(const std::string& path, int pixelSize, Rasterised* out) {
   using detail::FontRec;
-  if (!detail::Scr.renderer || pixelSize <= 0 || pixelSize > 1000 || !StartFreeType()) return 0;
+  if (!StartFreeType()) return false;
+  ++Rasterisations;
   FT_Face face = nullptr;
-  if (FT_New_Face(Library, path.c_str(), 0, &face) != 0) return 0;
+  if (FT_New_Face(Library, path.c_str(), 0, &face) != 0) return false;
   // The size asked for is the height of a line of text, as the framework's
   // layouts assume, not the em size: faces with tall ascenders and deep
   // descenders would otherwise spill into the next line.
@@ -37,7 +100,7 @@ int LoadFont(const std::string& path, int pixelSize) {
   if (em < 1) em = 1;
   if (FT_Set_Pixel_Sizes(face, 0, em) != 0) {
     FT_Done_Face(face);
-    return 0;
+    return false;
   }
   // Faces whose capitals are tall for their line are brought down to the
   // proportions the layouts were drawn with: capitals about 62% of the size.
@@ -93,22 +156,19 @@ int LoadFont(const std::string& path, int pixelSize) {
     if (b.height > rowH) rowH = b.height;
   }
   const int atlasH = penY + rowH + 1;
-  std::vector<Uint32> pixels(static_cast<size_t>(atlasW) * atlasH, 0x00FFFFFFu);
+  out->coverage.assign(static_cast<size_t>(atlasW) * atlasH, 0);
   for (int ch = 0; ch < 256; ++ch) {
     const Bitmap& b = glyphs[ch];
     const SDL_Rect& r = font.glyph[ch];
     for (int y = 0; y < b.height; ++y)
-      for (int x = 0; x < b.width; ++x)
-        pixels[static_cast<size_t>(r.y + y) * atlasW + r.x + x] =
-            (Uint32{b.coverage[static_cast<size_t>(y) * b.width + x]} << 24) | 0x00FFFFFFu;
+      std::copy_n(b.coverage.begin() + static_cast<long>(y) * b.width, b.width,
+                  out->coverage.begin() + static_cast<long>(r.y + y) * atlasW + r.x);
   }
-  font.atlas = SDL_CreateTexture(detail::Scr.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                 atlasW, atlasH);
-  if (!font.atlas) return 0;
-  SDL_UpdateTexture(font.atlas, nullptr, pixels.data(), atlasW * 4);
-  SDL_SetTextureBlendMode(font.atlas, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(font.atlas, SDL_ScaleModeLinear);
-  return detail::AddFont(font);
+  out->metrics = font;
+  out->atlasW = atlasW;
+  out->atlasH = atlasH;
+  return true;
 }
+}  // namespace
 
 }  // namespace plat

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "display/game_identity.h"
@@ -42,6 +43,7 @@ class CommonAssets : public ::testing::Test {
     folder = harness::MakeProgramFolder();
     mode.enabled = true;
     mode.programFolder = folder;
+    mode.keepFrames = true;
     ASSERT_TRUE(plat::Init(&mode));
     MakeProgramTables();
     ASSERT_TRUE(plat::OpenDisplay(800, 600, 0, 60));
@@ -107,6 +109,43 @@ TEST_F(CommonAssets, ASecondLoadKeepsTheJingleAndTheFirstFrameButResizesTheFonts
   plat::SetFont(FontSlots[1]);
   EXPECT_LT(plat::TextHeight("Ag"), heightAt800) << "slot 1 is 24 x 1.2 at 800 wide, 24 at 1024";
   EXPECT_NE(std::find(log.begin(), log.end(), "\tDefault Fonts"), log.end());
+}
+
+TEST_F(CommonAssets, ASecondSetUpRasterisesNoFontAgainAndDrawsTheSameTextUnlessTheFileChanged) {
+  // Canvas pixels of a line of text in font slot 1, as presented.
+  auto textPixels = [] {
+    plat::ClearScreen();
+    plat::SetColor(255, 255, 255);
+    plat::SetAlpha(1);
+    plat::SetScale(1, 1);
+    plat::SetRotation(0);
+    plat::SetFont(FontSlots[1]);
+    plat::DrawText("Hiscore Agy", 10, 10);
+    plat::PresentFrame();
+    std::vector<uint32_t> pixels;
+    for (int y = 10; y < 40; ++y)
+      for (int x = 10; x < 200; ++x) pixels.push_back(plat::TestReadPixel(x, y));
+    return pixels;
+  };
+  auto reopen = [] {
+    plat::CloseDisplay();
+    ASSERT_TRUE(plat::OpenDisplay(800, 600, 0, 60));
+  };
+  Load();
+  const std::vector<uint32_t> first = textPixels();
+  ASSERT_NE(std::count(first.begin(), first.end(), 0u), static_cast<long>(first.size())) << "text was drawn";
+  const int rasterised = plat::FontRasterisations();
+  reopen();
+  Load();
+  EXPECT_EQ(plat::FontRasterisations(), rasterised) << "every face and size comes from the first set-up";
+  EXPECT_EQ(textPixels(), first);
+
+  // A face replaced on disk is read again at each of its sizes.
+  const fs::path face = folder + "Files/Common/SVBasicManual.ttf";
+  fs::last_write_time(face, fs::last_write_time(face) + std::chrono::seconds(5));
+  reopen();
+  Load();
+  EXPECT_GT(plat::FontRasterisations(), rasterised);
 }
 
 TEST_F(CommonAssets, FiftyReloadsKeepTheSoundsAndTheHeapFlat) {

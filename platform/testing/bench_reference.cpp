@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <vector>
@@ -93,22 +94,38 @@ void BenchFillRotatedRect(float x, float y, float w, float h, float degrees, int
 }
 
 void BenchFillRotatedRects(int n, float x, const float* ys, float w, float h, float degrees,
-                           const unsigned char* rgb, bool blend) {
+                           const unsigned char* rgb, bool blend, float piece) {
   if (!Scr.renderer || n <= 0) return;
   const float rad = degrees * static_cast<float>(M_PI) / 180.0f;
   const float c = std::cos(rad), s = std::sin(rad);
-  const float px[4] = {0, w, w, 0}, py[4] = {0, 0, h, h};
+  const int pieces = piece > 0 ? static_cast<int>(std::ceil(w / piece)) : 1;
+  const float step = w / pieces;
+  // The window's extent in drawing units (the renderer is scaled to the canvas).
+  int outW = 0, outH = 0;
+  float scaleX = 1, scaleY = 1;
+  SDL_GetRendererOutputSize(Scr.renderer, &outW, &outH);
+  SDL_RenderGetScale(Scr.renderer, &scaleX, &scaleY);
+  const float right = outW / scaleX, bottom = outH / scaleY;
   std::vector<SDL_Vertex> v;
   std::vector<int> indices;
-  v.reserve(4 * static_cast<size_t>(n));
-  indices.reserve(6 * static_cast<size_t>(n));
   for (int r = 0; r < n; ++r) {
     const SDL_Color colour{rgb[3 * r], rgb[3 * r + 1], rgb[3 * r + 2], 255};
-    const int base = static_cast<int>(v.size());
-    for (int i = 0; i < 4; ++i)
-      v.push_back(SDL_Vertex{SDL_FPoint{x + px[i] * c - py[i] * s, ys[r] + px[i] * s + py[i] * c}, colour,
-                             SDL_FPoint{0, 0}});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+    for (int k = 0; k < pieces; ++k) {
+      const float px[4] = {k * step, (k + 1) * step, (k + 1) * step, k * step}, py[4] = {0, 0, h, h};
+      SDL_FPoint q[4];
+      float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+      for (int i = 0; i < 4; ++i) {
+        q[i] = SDL_FPoint{x + px[i] * c - py[i] * s, ys[r] + px[i] * s + py[i] * c};
+        minX = std::min(minX, q[i].x);
+        minY = std::min(minY, q[i].y);
+        maxX = std::max(maxX, q[i].x);
+        maxY = std::max(maxY, q[i].y);
+      }
+      if (pieces > 1 && (maxX < 0 || maxY < 0 || minX > right || minY > bottom)) continue;
+      const int base = static_cast<int>(v.size());
+      for (const SDL_FPoint& p : q) v.push_back(SDL_Vertex{p, colour, SDL_FPoint{0, 0}});
+      for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+    }
   }
   SDL_SetRenderDrawBlendMode(Scr.renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(Scr.renderer, nullptr, v.data(), static_cast<int>(v.size()), indices.data(),

@@ -33,9 +33,12 @@ void BenchFillRotatedRect(float x, float y, float w, float h, float degrees, int
 
 // Fills n rectangles (x, ys[i], w, h), each rotated by degrees about its
 // corner, rectangle i in the opaque colour rgb[3i..3i+2], with one
-// SDL_RenderGeometry call, blended or not.
+// SDL_RenderGeometry call, blended or not. With piece > 0 each rectangle
+// goes as pieces about that long, those wholly outside the window left
+// out: SDL's software renderer walks every pixel of a triangle's bounding
+// box, so a bare program drawing long diagonal bands there has to cut them.
 void BenchFillRotatedRects(int n, float x, const float* ys, float w, float h, float degrees,
-                           const unsigned char* rgb, bool blend);
+                           const unsigned char* rgb, bool blend, float piece = 0);
 
 }  // namespace plat
 
