@@ -3,7 +3,9 @@
 // its simulation, drawing and frame end, against a bare SDL program drawing
 // the same sprites and texts over the same backdrop. Frames run unpaced so
 // the rates compare the work; the ratio framework / plain is the figure of
-// merit (goal: at least 0.95). Run under an X server (run_bench.sh starts Xvfb).
+// merit (goal: at least 0.95). The title screen's frame, unpaced the same
+// way, gives the play frame's cost against the title's. Run under an X
+// server (run_bench.sh starts Xvfb).
 //
 // Options: --backend B (only that one), --frames F (frames per timing,
 // default 300), --runs R (alternating timings per path, default 3).
@@ -13,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "app/front_end.h"
 #include "app/program.h"
 #include "bench/bench_common.h"
+#include "display/common_assets.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
@@ -93,18 +97,19 @@ void PlainFrame(int frame) {
   plat::PresentFrame();
 }
 
+enum class Path { Play, PlainPlay, Title };
+
 // Frames per second over `frames` frames of one path.
-double Rate(bool framework, int frames, int level) {
+double Rate(Path path, int frames, int level) {
   StartGameHeadless(level);
+  Front = FrontEndState{};
   const int deathsBefore = DeathCount;
   const auto begin = bench::Clock::now();
   for (int f = 0; f < frames; ++f) {
-    if (framework) {
-      FrameDeadline = 0;   // unpaced: the frame end finds itself late and does not wait
-      PlayShownFrame();
-    } else {
-      PlainFrame(f);
-    }
+    FrameDeadline = 0;   // unpaced: the frame end finds itself late and does not wait
+    if (path == Path::Play) PlayShownFrame();
+    if (path == Path::PlainPlay) PlainFrame(f);
+    if (path == Path::Title) FrontEndFrame();
   }
   const double seconds = bench::SecondsSince(begin);
   if (DeathCount != deathsBefore) std::printf("  (the player died during the timing: figures are off)\n");
@@ -123,8 +128,9 @@ int main(int argc, char** argv) {
   const int runs = std::max(1, bench::IntArg(argc, argv, "--runs", 3));
   if (!plat::Init()) return 1;
   MakeProgramTables();
-  std::printf("| back end | renderer | level | fps framework | fps plain SDL | framework / plain |\n");
-  std::printf("|---|---|---|---|---|---|\n");
+  std::printf("| back end | renderer | level | fps framework | fps plain SDL | framework / plain | fps title | "
+              "play frame cost / title frame cost |\n");
+  std::printf("|---|---|---|---|---|---|---|---|\n");
   for (int backend = 0; backend <= 2; ++backend) {
     if (only >= 0 && backend != only) continue;
     plat::CloseDisplay();
@@ -134,6 +140,7 @@ int main(int argc, char** argv) {
     DisplayWidth = kWidth;
     DisplayHeight = kHeight;
     plat::ChangeDir(plat::ProgramFolder() + "Files/" + GameFolder());
+    LoadCommonAssets();   // the fonts, icons and backdrop both screens draw with
     plat::SetAutoMidHandle(true);
     LoadGameImages();
     DebugOverlayOn = 0;   // as the engine test leaves it in the program
@@ -142,19 +149,20 @@ int main(int argc, char** argv) {
       return 1;
     }
     const int level = BusiestLevel();
-    std::vector<double> fw, plain;
-    Rate(true, 30, level);   // warm-up of both paths
-    Rate(false, 30, level);
+    std::vector<double> fw, plain, title;
+    for (Path p : {Path::Play, Path::PlainPlay, Path::Title}) Rate(p, 30, level);   // warm-up
     for (int r = 0; r < runs; ++r) {
-      fw.push_back(Rate(true, frames, level));
-      plain.push_back(Rate(false, frames, level));
+      fw.push_back(Rate(Path::Play, frames, level));
+      plain.push_back(Rate(Path::PlainPlay, frames, level));
+      title.push_back(Rate(Path::Title, frames, level));
     }
-    const double a = Median(fw), b = Median(plain);
-    std::printf("| %d | %s%s | %d | %.1f [%.1f-%.1f] | %.1f [%.1f-%.1f] | %.2f |\n", backend, plat::RendererName(),
-                plat::UsedRendererFallback() ? " (fallback)" : "", level, a,
+    const double a = Median(fw), b = Median(plain), t = Median(title);
+    std::printf("| %d | %s%s | %d | %.1f [%.1f-%.1f] | %.1f [%.1f-%.1f] | %.2f | %.1f [%.1f-%.1f] | %.2f |\n", backend,
+                plat::RendererName(), plat::UsedRendererFallback() ? " (fallback)" : "", level, a,
                 *std::min_element(fw.begin(), fw.end()), *std::max_element(fw.begin(), fw.end()), b,
                 *std::min_element(plain.begin(), plain.end()), *std::max_element(plain.begin(), plain.end()),
-                a / b);
+                a / b, t, *std::min_element(title.begin(), title.end()), *std::max_element(title.begin(), title.end()),
+                t / a);
     std::fflush(stdout);
   }
   plat::Shutdown();
