@@ -2,7 +2,8 @@
 # Runs every benchmark in real windows under a private Xvfb and prints their
 # tables. Usage: bench/run_bench.sh [build dir] [runs]
 # The build dir defaults to build-bench beside this folder (configure it with
-# -DCMAKE_BUILD_TYPE=Release); runs is how many searches each sprite path gets.
+# -DCMAKE_BUILD_TYPE=Release); runs is how many searches each sprite path gets
+# (and how many timings each game frame path and self-test path gets).
 # BENCHES picks some: any of sprites text title game engine (default all).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -52,7 +53,7 @@ if want title; then
 fi
 if want engine; then
   echo "== engine self-test against plain SDL sprites and SDL's testsprite2 (same search)"
-  "$bin/engine_test_bench" --runs 1 --testsprite2 "$here/testsprite2_capacity.sh"
+  "$bin/engine_test_bench" --runs "$runs" --testsprite2 "$here/testsprite2_capacity.sh"
   echo
 fi
 if want game; then
