@@ -68,6 +68,44 @@ int Capacity(Path path) {
   return capacity;
 }
 
+// testsprite2's scene through the framework measured as the script measures
+// testsprite2: unpaced frames, 1 s of warm-up then 3 s counted, the largest
+// multiple of 500 holding 58 fps by bisection. The self-test's rule (8 frames
+// a step, stop at the first step that misses) stops early on any one slow
+// frame; this compares the drawing alone.
+double SteadyRate(int n) {
+  auto frames = [n](double seconds) {
+    int count = 0;
+    const auto begin = bench::Clock::now();
+    while (bench::SecondsSince(begin) < seconds) {
+      BeginFrame(1);
+      ResetDrawState();
+      SetDrawScale(2.0f);
+      for (int i = 0; i < n; ++i)
+        plat::DrawImage(IconsCrisp, static_cast<float>(plat::RandomInt(1, VirtualWidth)),
+                        static_cast<float>(plat::RandomInt(1, VirtualHeight)), 0);
+      ResetDrawState();
+      FrameDeadline = 0;   // unpaced, as testsprite2 runs
+      EndFrame(0);
+      ++count;
+    }
+    return count / bench::SecondsSince(begin);
+  };
+  frames(1.0);
+  const auto begin = bench::Clock::now();
+  const double counted = frames(3.0) * 3.0;
+  return counted / bench::SecondsSince(begin);
+}
+
+int SteadyCapacity() {
+  int lo = 0, hi = 41;
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    (SteadyRate(mid * 500) >= 58 ? lo : hi) = mid;
+  }
+  return lo * 500;
+}
+
 // testsprite2's capacity on the renderer through the script, or -1.
 int TestSprite2Capacity(const char* script, const char* renderer, const std::string& counter) {
   if (!script) return -1;
@@ -94,17 +132,18 @@ int main(int argc, char** argv) {
   const char* testsprite2 = nullptr;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--testsprite2") == 0) testsprite2 = argv[i + 1];
-  const std::string self = argv[0];
-  const std::string counter = self.substr(0, self.rfind('/') + 1) + "libpresent_counter.so";
   if (!plat::Init()) return 1;
+  // Built beside this bench, in the program's folder (start-up changes the current folder).
+  const std::string counter = plat::ProgramFolder() + "libpresent_counter.so";
   StartUp();
   std::printf("| back end | renderer | self-test capacity | plain SDL, same scene | self-test / plain | testsprite2 | "
-              "self-test / testsprite2 | framework, testsprite2's scene | that / testsprite2 | self-test length s | "
-              "display set-up with its self-test s |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
+              "self-test / testsprite2 | framework, testsprite2's scene | that / testsprite2 | the same, measured as testsprite2 | "
+              "that / testsprite2 | self-test length s | display set-up with its self-test s |\n"
+              "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   auto ratio = [](int a, int b) { return b > 0 ? static_cast<double>(a) / b : 0.0; };
   for (int backend = 0; backend <= 2; ++backend) {
     if (only >= 0 && backend != only) continue;
-    std::vector<int> self, plain, scene, sprite2;
+    std::vector<int> self, plain, scene, steady, sprite2;
     double testSeconds = 0, setupSeconds = 0;
     for (int r = 0; r < runs; ++r) {
       Settings.GfxEngine = backend;
@@ -120,13 +159,15 @@ int main(int argc, char** argv) {
       Settings.SlowSystem = 0;
       plain.push_back(Capacity(Path::PlainSelfTestScene));
       scene.push_back(Capacity(Path::FrameworkTestSpriteScene));
+      steady.push_back(SteadyCapacity());
       sprite2.push_back(TestSprite2Capacity(testsprite2, plat::RendererName(), counter));
     }
-    const int s = Median(self), p = Median(plain), f = Median(scene), t = Median(sprite2);
+    const int s = Median(self), p = Median(plain), f = Median(scene), d = Median(steady), t = Median(sprite2);
     auto against = [&](int a) { return t > 0 ? std::to_string(ratio(a, t)).substr(0, 4) : std::string("-"); };
-    std::printf("| %d | %s | %d | %d | %.2f | %s | %s | %d | %s | %.2f | %.2f |\n", backend, plat::RendererName(), s, p,
-                ratio(s, p), t >= 0 ? std::to_string(t).c_str() : "not run", against(s).c_str(), f,
-                against(f).c_str(), testSeconds / runs, setupSeconds / runs);
+    std::printf("| %d | %s | %d | %d | %.2f | %s | %s | %d | %s | %d | %s | %.2f | %.2f |\n", backend,
+                plat::RendererName(), s, p, ratio(s, p), t >= 0 ? std::to_string(t).c_str() : "not run",
+                against(s).c_str(), f, against(f).c_str(), d, against(d).c_str(), testSeconds / runs,
+                setupSeconds / runs);
     std::fflush(stdout);
   }
   plat::Shutdown();
