@@ -1,5 +1,5 @@
 // Small helpers shared by the benchmarks: a wall clock, CPU time of the
-// process, and argument parsing. Header-only so each bench stays one target.
+// process, argument parsing, and the game's loader timed step by step. Header-only so each bench stays one target.
 #pragma once
 
 #include <sys/resource.h>
@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "display/engine_test.h"
+#include "game/game_assets.h"
 #include "platform/platform.h"
 
 namespace bench {
@@ -67,6 +69,18 @@ inline int IntArg(int argc, char** argv, const char* name, int fallback) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
   return fallback;
+}
+
+// The game's asset loader (the self-test, then the game's images) with its
+// two steps timed. Put it in GameAssetLoader after start-up, which sets the
+// game's own; every display set-up then fills these.
+inline double SelfTestSeconds = 0, GameImagesSeconds = 0;
+inline void TimedGameLoader() {
+  const auto begin = Clock::now();
+  EngineTest(60, 2);
+  SelfTestSeconds = SecondsSince(begin);
+  LoadGameImages();
+  GameImagesSeconds = SecondsSince(begin) - SelfTestSeconds;
 }
 
 }  // namespace bench

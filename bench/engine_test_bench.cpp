@@ -23,6 +23,7 @@
 #include "display/draw_helpers.h"
 #include "display/engine_test.h"
 #include "display/frame.h"
+#include "display/game_identity.h"
 #include "platform/platform.h"
 #include "platform/testing/bench_reference.h"
 #include "settings/settings.h"
@@ -30,6 +31,16 @@
 namespace {
 
 enum class Path { PlainSelfTestScene, FrameworkTestSpriteScene };
+
+// testsprite2's scene through the framework: count unrotated 16 x 16
+// sprites at scale 2 at random places.
+void DrawUnrotatedSprites(int count) {
+  SetDrawScale(2.0f);
+  for (int i = 0; i < count; ++i)
+    plat::DrawImage(IconsCrisp, static_cast<float>(plat::RandomInt(1, VirtualWidth)),
+                    static_cast<float>(plat::RandomInt(1, VirtualHeight)), 0);
+  ResetDrawState();
+}
 
 // The self-test's search (8 frames a step of 500 more, counted while the
 // step's mean rate stays at 58 or more) with other drawing per frame.
@@ -55,11 +66,7 @@ int Capacity(Path path) {
         }
         plat::BenchDrawPlainSprites(IconsCrisp, n + 1, xs.data(), ys.data(), angles.data(), 2.0f);
       } else {
-        SetDrawScale(2.0f);
-        for (int i = 0; i <= n; ++i)
-          plat::DrawImage(IconsCrisp, static_cast<float>(plat::RandomInt(1, VirtualWidth)),
-                          static_cast<float>(plat::RandomInt(1, VirtualHeight)), 0);
-        ResetDrawState();
+        DrawUnrotatedSprites(n + 1);   // n + 1, as the self-test draws
       }
       EndFrame(0);
     }
@@ -80,11 +87,7 @@ double SteadyRate(int n) {
     while (bench::SecondsSince(begin) < seconds) {
       BeginFrame(1);
       ResetDrawState();
-      SetDrawScale(2.0f);
-      for (int i = 0; i < n; ++i)
-        plat::DrawImage(IconsCrisp, static_cast<float>(plat::RandomInt(1, VirtualWidth)),
-                        static_cast<float>(plat::RandomInt(1, VirtualHeight)), 0);
-      ResetDrawState();
+      DrawUnrotatedSprites(n);
       FrameDeadline = 0;   // unpaced, as testsprite2 runs
       EndFrame(0);
       ++count;
@@ -92,9 +95,7 @@ double SteadyRate(int n) {
     return count / bench::SecondsSince(begin);
   };
   frames(1.0);
-  const auto begin = bench::Clock::now();
-  const double counted = frames(3.0) * 3.0;
-  return counted / bench::SecondsSince(begin);
+  return frames(3.0);
 }
 
 int SteadyCapacity() {
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
   // Built beside this bench, in the program's folder (start-up changes the current folder).
   const std::string counter = plat::ProgramFolder() + "libpresent_counter.so";
   StartUp();
+  GameAssetLoader = bench::TimedGameLoader;
   std::printf("| back end | renderer | self-test capacity | plain SDL, same scene | self-test / plain | testsprite2 | "
               "self-test / testsprite2 | framework, testsprite2's scene | that / testsprite2 | the same, measured as testsprite2 | "
               "that / testsprite2 | self-test length s | display set-up with its self-test s |\n"
@@ -149,12 +151,9 @@ int main(int argc, char** argv) {
       Settings.GfxEngine = backend;
       Settings.SlowSystem = 0;
       const auto setup = bench::Clock::now();
-      ApplyDisplaySettings();
+      ApplyDisplaySettings();   // runs the self-test, timed by the loader
       setupSeconds += bench::SecondsSince(setup);
-      Settings.SlowSystem = 0;
-      const auto begin = bench::Clock::now();
-      EngineTest(60, 2);
-      testSeconds += bench::SecondsSince(begin);
+      testSeconds += bench::SelfTestSeconds;
       self.push_back(EngineTestCapacity);
       Settings.SlowSystem = 0;
       plain.push_back(Capacity(Path::PlainSelfTestScene));
@@ -163,7 +162,11 @@ int main(int argc, char** argv) {
       sprite2.push_back(TestSprite2Capacity(testsprite2, plat::RendererName(), counter));
     }
     const int s = Median(self), p = Median(plain), f = Median(scene), d = Median(steady), t = Median(sprite2);
-    auto against = [&](int a) { return t > 0 ? std::to_string(ratio(a, t)).substr(0, 4) : std::string("-"); };
+    auto against = [&](int a) {
+      char text[16] = "-";
+      if (t > 0) std::snprintf(text, sizeof text, "%.2f", ratio(a, t));
+      return std::string(text);
+    };
     std::printf("| %d | %s | %d | %d | %.2f | %s | %s | %d | %s | %d | %s | %.2f | %.2f |\n", backend,
                 plat::RendererName(), s, p, ratio(s, p), t >= 0 ? std::to_string(t).c_str() : "not run",
                 against(s).c_str(), f, against(f).c_str(), d, against(d).c_str(), testSeconds / runs,

@@ -17,10 +17,8 @@
 #include "display/common_assets.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
-#include "display/engine_test.h"
 #include "display/frame.h"
 #include "display/game_identity.h"
-#include "game/game_assets.h"
 #include "platform/testing/bench_reference.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -102,17 +100,6 @@ void PlainTitleFrame(double& deadline) {
   plat::BenchPlainFrameEnd(deadline);
 }
 
-// The game's loader, timed in its two steps (the self-test, then the
-// game's images), as LoadGameAssets runs them.
-double selfTestSeconds = 0, gameImagesSeconds = 0;
-void TimedGameLoader() {
-  const auto begin = bench::Clock::now();
-  EngineTest(60, 2);
-  selfTestSeconds = bench::SecondsSince(begin);
-  LoadGameImages();
-  gameImagesSeconds = bench::SecondsSince(begin) - selfTestSeconds;
-}
-
 double CpuShareOf(int frames, Part part) {
   const double cpu0 = bench::ProcessCpuSeconds();
   const auto begin = bench::Clock::now();
@@ -149,7 +136,7 @@ int main(int argc, char** argv) {
 
   // "Apply" on the same back end, step by step: the game's loader is the
   // self-test followed by the game's images, timed apart here.
-  GameAssetLoader = TimedGameLoader;
+  GameAssetLoader = bench::TimedGameLoader;
   auto apply = [](const char* what) {
     const auto begin = bench::Clock::now();
     ApplyDisplaySettings();
@@ -158,11 +145,14 @@ int main(int argc, char** argv) {
     const double firstFrame = bench::SecondsSince(begin) - applied;
     std::printf("%s: %.2f s = self-test %.2f + game images %.3f + the rest of the display set-up %.3f; "
                 "first frame after it %.3f s; beyond the self-test %.3f s\n",
-                what, applied, selfTestSeconds, gameImagesSeconds, applied - selfTestSeconds - gameImagesSeconds,
-                firstFrame, applied + firstFrame - selfTestSeconds);
+                what, applied, bench::SelfTestSeconds, bench::GameImagesSeconds,
+                applied - bench::SelfTestSeconds - bench::GameImagesSeconds, firstFrame,
+                applied + firstFrame - bench::SelfTestSeconds);
   };
   apply("Apply");
-  std::printf("start-up beyond its 2.5 s wait (which the self-test runs inside): %.3f s\n", toFirstFrame - 2.5);
+  // The self-test runs inside the wait; one longer than the wait shows here
+  // too (its length is on the Apply line).
+  std::printf("start-up beyond its 2.5 s wait: %.3f s\n", toFirstFrame - 2.5);
   if (backend >= 0 && backend != Settings.GfxEngine) {
     Settings.GfxEngine = backend;
     apply("Apply to the back end measured");

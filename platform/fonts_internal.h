@@ -17,6 +17,10 @@ struct FontRec {
   int lineHeight = 0;
 };
 
+// How many times a face has been rasterised at a size: once for each face,
+// size and version of its file, however many displays load it.
+extern int FontRasterisations;
+
 // Font 0 is the built-in font; it is rebuilt with every renderer.
 FontRec* FindFont(int handle);
 int AddFont(FontRec font);

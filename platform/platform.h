@@ -115,9 +115,6 @@ void DrawText(const std::string& text, float x, float y);
 // ---------------------------------------------------------------- fonts
 // Font 0 is the built-in font, always there.
 int LoadFont(const std::string& path, int pixelSize);
-// How many times a face has been rasterised at a size: once for each face,
-// size and version of its file, however many displays load it.
-int FontRasterisations();
 void SetFont(int font);
 int GetFont();
 int TextWidth(const std::string& text);   // unscaled pixels, current font

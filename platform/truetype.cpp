@@ -14,6 +14,10 @@
 #include "platform/internal.h"
 
 namespace plat {
+namespace detail {
+int FontRasterisations = 0;
+}  // namespace detail
+
 namespace {
 FT_Library Library = nullptr;
 
@@ -47,7 +51,6 @@ struct FontKey {
   }
 };
 std::map<FontKey, Rasterised> RasterisedFonts;
-int Rasterisations = 0;
 
 // The font with its atlas made from the coverage, or 0.
 int UploadFont(const Rasterised& r) {
@@ -64,31 +67,10 @@ int UploadFont(const Rasterised& r) {
 }
 
 // Rasterises the face at the size; false when the file is no usable font.
-bool Rasterise(const std::string& path, int pixelSize, Rasterised* out);
-}  // namespace
-
-int LoadFont(const std::string& path, int pixelSize) {
-  if (!detail::Scr.renderer || pixelSize <= 0 || pixelSize > 1000) return 0;
-  // The file's size and time are part of the key, so a changed file is read again.
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return 0;
-  const FontKey key{path, pixelSize, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-  auto found = RasterisedFonts.find(key);
-  if (found == RasterisedFonts.end()) {
-    Rasterised r;
-    if (!Rasterise(path, pixelSize, &r)) return 0;
-    found = RasterisedFonts.emplace(key, std::move(r)).first;
-  }
-  return UploadFont(found->second);
-}
-
-int FontRasterisations() { return Rasterisations; }
-
-namespace {
 bool Rasterise(const std::string& path, int pixelSize, Rasterised* out) {
   using detail::FontRec;
   if (!StartFreeType()) return false;
-  ++Rasterisations;
+  ++detail::FontRasterisations;
   FT_Face face = nullptr;
   if (FT_New_Face(Library, path.c_str(), 0, &face) != 0) return false;
   // The size asked for is the height of a line of text, as the framework's
@@ -170,5 +152,20 @@ bool Rasterise(const std::string& path, int pixelSize, Rasterised* out) {
   return true;
 }
 }  // namespace
+
+int LoadFont(const std::string& path, int pixelSize) {
+  if (!detail::Scr.renderer || pixelSize <= 0 || pixelSize > 1000) return 0;
+  // The file's size and time are part of the key, so a changed file is read again.
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return 0;
+  const FontKey key{path, pixelSize, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+  auto found = RasterisedFonts.find(key);
+  if (found == RasterisedFonts.end()) {
+    Rasterised r;
+    if (!Rasterise(path, pixelSize, &r)) return 0;
+    found = RasterisedFonts.emplace(key, std::move(r)).first;
+  }
+  return UploadFont(found->second);
+}
 
 }  // namespace plat

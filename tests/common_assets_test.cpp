@@ -134,10 +134,10 @@ TEST_F(CommonAssets, ASecondSetUpRasterisesNoFontAgainAndDrawsTheSameTextUnlessT
   Load();
   const std::vector<uint32_t> first = textPixels();
   ASSERT_NE(std::count(first.begin(), first.end(), 0u), static_cast<long>(first.size())) << "text was drawn";
-  const int rasterised = plat::FontRasterisations();
+  const int rasterised = plat::TestFontRasterisations();
   reopen();
   Load();
-  EXPECT_EQ(plat::FontRasterisations(), rasterised) << "every face and size comes from the first set-up";
+  EXPECT_EQ(plat::TestFontRasterisations(), rasterised) << "every face and size comes from the first set-up";
   EXPECT_EQ(textPixels(), first);
 
   // A face replaced on disk is read again at each of its sizes.
@@ -145,7 +145,7 @@ TEST_F(CommonAssets, ASecondSetUpRasterisesNoFontAgainAndDrawsTheSameTextUnlessT
   fs::last_write_time(face, fs::last_write_time(face) + std::chrono::seconds(5));
   reopen();
   Load();
-  EXPECT_GT(plat::FontRasterisations(), rasterised);
+  EXPECT_GT(plat::TestFontRasterisations(), rasterised);
 }
 
 TEST_F(CommonAssets, FiftyReloadsKeepTheSoundsAndTheHeapFlat) {

@@ -33,6 +33,8 @@ int TestAttachJoystick(const std::string& name, int axes, int buttons, int hats)
 void TestSetJoystickAxis(int port, int axis, float value);
 void TestSetJoystickHat(int port, float hat);
 void TestSetJoystickButton(int port, int button, bool down);
+// How many times a TrueType face has been rasterised at a size so far.
+int TestFontRasterisations();
 // Reads one canvas pixel of the last presented frame as 0xRRGGBB.
 uint32_t TestReadPixel(int canvasX, int canvasY);
 // What a channel was last given, read back from the mixer.

@@ -1,0 +1,9 @@
+// What the font loader has done, read back for tests.
+#include "platform/fonts_internal.h"
+#include "platform/testing/testing.h"
+
+namespace plat {
+
+int TestFontRasterisations() { return detail::FontRasterisations; }
+
+}  // namespace plat
