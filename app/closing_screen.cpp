@@ -1,7 +1,7 @@
 #include "app/closing_screen.h"
 
 #include "display/common_assets.h"
-#include "display/debug_log.h"
+#include "util/debug_log.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"

@@ -14,10 +14,10 @@
 #include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "settings/controls.h"
-#include "settings/pause_menu.h"
+#include "screens/pause_menu.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
-#include "settings/settings_panel.h"
+#include "screens/settings_panel.h"
 
 namespace {
 void DrawDebugOverlay() {

@@ -6,12 +6,12 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "game/game.h"
+#include "game.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
-#include "scores/score_display.h"
+#include "screens/score_display.h"
 #include "settings/controls.h"
-#include "settings/settings_panel.h"
+#include "screens/settings_panel.h"
 
 FrontEndState Front;
 

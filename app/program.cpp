@@ -3,15 +3,15 @@
 #include "app/about_page.h"
 #include "app/front_end.h"
 #include "audio/sfx.h"
-#include "display/debug_log.h"
+#include "util/debug_log.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "display/game_identity.h"
+#include "util/game_identity.h"
 #include "display/notices.h"
-#include "game/game.h"
+#include "game.h"
 #include "platform/platform.h"
-#include "scores/score_display.h"
+#include "screens/score_display.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
 #include "scores/scramble.h"
@@ -19,7 +19,7 @@
 #include "settings/joysticks.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
-#include "settings/settings_panel.h"
+#include "screens/settings_panel.h"
 
 namespace {
 bool Entered = false;

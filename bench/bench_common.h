@@ -12,7 +12,7 @@
 #include <string>
 
 #include "display/engine_test.h"
-#include "game/game_assets.h"
+#include "game_assets.h"
 #include "platform/platform.h"
 
 namespace bench {

@@ -23,7 +23,7 @@
 #include "display/draw_helpers.h"
 #include "display/engine_test.h"
 #include "display/frame.h"
-#include "display/game_identity.h"
+#include "util/game_identity.h"
 #include "platform/platform.h"
 #include "platform/testing/bench_reference.h"
 #include "settings/settings.h"

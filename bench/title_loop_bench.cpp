@@ -18,7 +18,7 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "display/game_identity.h"
+#include "util/game_identity.h"
 #include "platform/testing/bench_reference.h"
 #include "platform/platform.h"
 #include "settings/settings.h"

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "audio/sfx.h"
-#include "display/debug_log.h"
+#include "util/debug_log.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
-#include "display/game_identity.h"
+#include "util/game_identity.h"
 #include "display/frame.h"
 #include "platform/platform.h"
 #include "scores/score_table.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "display/common_assets.h"
-#include "display/debug_log.h"
+#include "util/debug_log.h"
 #include "display/notices.h"
-#include "display/game_identity.h"
+#include "util/game_identity.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 

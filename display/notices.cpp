@@ -2,7 +2,7 @@
 
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
-#include "display/game_identity.h"
+#include "util/game_identity.h"
 #include "platform/platform.h"
 
 std::list<ment> NoticeList;

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/debug_log.h"
+#include "util/debug_log.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
-#include "display/game_identity.h"
+#include "util/game_identity.h"
 #include "display/notices.h"
 #include "platform/platform.h"
 

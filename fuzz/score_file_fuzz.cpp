@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/platform_stub.h"
-#include "display/game_identity.h"
+#include "util/game_identity.h"
 #include "platform/text_lines.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "display/debug_log.h"
+#include "util/debug_log.h"
 #include "fuzz/platform_stub.h"
 #include "settings/controls.h"
 #include "settings/settings.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "display/game_identity.h"
+#include "util/game_identity.h"
 #include "platform/platform.h"
 #include "scores/read_integer.h"
 #include "scores/scramble.h"

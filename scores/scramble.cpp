@@ -1,6 +1,6 @@
 #include "scores/scramble.h"
 
-#include "display/game_identity.h"
+#include "util/game_identity.h"
 #include "scores/read_integer.h"
 #include "util/fields.h"
 

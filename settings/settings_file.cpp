@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "display/debug_log.h"
+#include "util/debug_log.h"
 #include "platform/platform.h"
 #include "settings/controls.h"
 #include "settings/settings.h"

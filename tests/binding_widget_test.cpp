@@ -12,10 +12,10 @@
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "platform/testing/testing.h"
-#include "settings/binding_widget.h"
+#include "screens/binding_widget.h"
 #include "settings/controls.h"
 #include "settings/joysticks.h"
-#include "settings/settings_panel.h"
+#include "screens/settings_panel.h"
 #include "tests/harness.h"
 
 namespace {

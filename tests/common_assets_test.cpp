@@ -5,12 +5,12 @@
 #include <chrono>
 #include <filesystem>
 
-#include "display/game_identity.h"
-#include "game/game.h"
+#include "util/game_identity.h"
+#include "game.h"
 #include "app/program.h"
 #include "audio/sfx.h"
 #include "display/common_assets.h"
-#include "display/debug_log.h"
+#include "util/debug_log.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "platform/testing/testing.h"

@@ -6,9 +6,9 @@
 
 #include "app/program.h"
 #include "display/common_assets.h"
-#include "display/debug_log.h"
+#include "util/debug_log.h"
 #include "display/display_setup.h"
-#include "display/game_identity.h"
+#include "util/game_identity.h"
 #include "display/notices.h"
 #include "platform/testing/testing.h"
 #include "settings/settings.h"

@@ -8,7 +8,7 @@
 
 #include "app/program.h"
 #include "display/common_assets.h"
-#include "display/debug_log.h"
+#include "util/debug_log.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/engine_test.h"

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "display/debug_log.h"
+#include "util/debug_log.h"
 #include "display/notices.h"
-#include "game/game.h"
-#include "game/game_assets.h"
-#include "game/level_decoding.h"
-#include "game/level_start.h"
+#include "game.h"
+#include "game_assets.h"
+#include "level_decoding.h"
+#include "level_start.h"
 #include "tests/play_fixture.h"
 
 using playtest::Map;

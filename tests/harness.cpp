@@ -14,7 +14,7 @@
 #include "display/draw_helpers.h"
 #include "display/engine_test.h"
 #include "display/frame.h"
-#include "display/game_identity.h"
+#include "util/game_identity.h"
 #include "platform/text_lines.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/level_decoding.h"
+#include "level_decoding.h"
 
 namespace {
 uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }

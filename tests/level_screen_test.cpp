@@ -5,7 +5,7 @@
 #include <string>
 
 #include "display/draw_helpers.h"
-#include "game/level_start.h"
+#include "level_start.h"
 #include "platform/platform.h"
 
 TEST(LevelScreen, LinesAndScoreChangeByCase) {

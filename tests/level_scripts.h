@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/play_step.h"
+#include "play_step.h"
 
 namespace levelset {
 

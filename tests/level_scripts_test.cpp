@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "display/display_setup.h"
-#include "display/game_identity.h"
-#include "game/game.h"
-#include "game/game_state.h"
-#include "game/play_step.h"
+#include "util/game_identity.h"
+#include "game.h"
+#include "game_state.h"
+#include "play_step.h"
 #include "platform/platform.h"
 #include "tests/harness.h"
 #include "tests/level_scripts.h"

@@ -8,7 +8,7 @@
 
 #include <sys/wait.h>
 
-#include "game/level_decoding.h"
+#include "level_decoding.h"
 #include "platform/png_reader.h"
 #include "tests/stored_png.h"
 

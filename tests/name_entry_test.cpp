@@ -1,6 +1,6 @@
 // The name entry after a game, and the score record it leads to, under
 // scripted input on a headless display.
-#include "scores/name_entry.h"
+#include "screens/name_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "game.h"
 #include "platform/key_codes.h"
 #include "platform/testing/testing.h"
-#include "scores/finished_game.h"
+#include "screens/finished_game.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
 #include "tests/harness.h"

@@ -7,7 +7,7 @@
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "display/notices.h"
-#include "game/game.h"
+#include "game.h"
 #include "platform/testing/testing.h"
 #include "tests/harness.h"
 

@@ -6,7 +6,7 @@
 
 #include "display/frame.h"
 #include "platform/key_codes.h"
-#include "settings/pause_menu.h"
+#include "screens/pause_menu.h"
 #include "tests/harness.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "display/game_identity.h"
-#include "game/game_state.h"
-#include "game/play_step.h"
+#include "util/game_identity.h"
+#include "game_state.h"
+#include "play_step.h"
 #include "platform/platform.h"
 #include "tests/harness.h"
 

@@ -2,7 +2,7 @@
 // built sprite sheet and levels drawn as text maps, on a harness::HeadlessDisplay.
 #include <gtest/gtest.h>
 
-#include "game/game.h"
+#include "game.h"
 #include "tests/play_fixture.h"
 
 using playtest::Map;

@@ -11,7 +11,7 @@
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "platform/testing/testing.h"
-#include "scores/score_display.h"
+#include "screens/score_display.h"
 #include "scores/scores.h"
 #include "tests/harness.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "game.h"
 #include "platform/key_codes.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "game.h"
 #include "platform/platform.h"
 #include "scores/scramble.h"
 #include "tests/harness.h"

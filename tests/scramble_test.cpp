@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "game/game.h"
+#include "game.h"
 #include "util/fields.h"
 
 namespace {

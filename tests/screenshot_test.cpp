@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "display/debug_log.h"
+#include "util/debug_log.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "display/game_identity.h"
+#include "util/game_identity.h"
 #include "display/notices.h"
 #include "display/screenshot.h"
 #include "platform/testing/testing.h"

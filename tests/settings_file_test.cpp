@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "display/debug_log.h"
+#include "util/debug_log.h"
 #include "platform/platform.h"
 #include "settings/controls.h"
 #include "settings/settings.h"

@@ -10,7 +10,7 @@
 #include "display/frame.h"
 #include "settings/controls.h"
 #include "settings/settings.h"
-#include "settings/settings_panel.h"
+#include "screens/settings_panel.h"
 #include "tests/harness.h"
 
 namespace {

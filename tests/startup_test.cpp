@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <random>
 
-#include "display/game_identity.h"
+#include "util/game_identity.h"
 #include "platform/key_codes.h"
-#include "game/game.h"
+#include "game.h"
 #include "tests/harness.h"
 
 namespace fs = std::filesystem;

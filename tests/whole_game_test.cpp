@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "display/frame.h"
-#include "display/game_identity.h"
-#include "game/game.h"
-#include "game/game_state.h"
+#include "util/game_identity.h"
+#include "game.h"
+#include "game_state.h"
 #include "platform/key_codes.h"
 #include "scores/scores.h"
 #include "tests/harness.h"

@@ -2,9 +2,9 @@
 // a frame while the player is alive.
 #include <algorithm>
 
-#include "game/game.h"
-#include "game/level_start.h"
-#include "game/play_rules.h"
+#include "game.h"
+#include "level_start.h"
+#include "play_rules.h"
 
 bool IsSolidTile(int tile) { return (tile >= 21 && tile <= 24) || tile == 29 || (tile >= 81 && tile <= 87); }
 

@@ -1,4 +1,4 @@
-#include "display/debug_log.h"
+#include "util/debug_log.h"
 
 #include "platform/platform.h"
 

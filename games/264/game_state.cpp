@@ -1,6 +1,6 @@
-#include "game/game_state.h"
+#include "game_state.h"
 
-#include "game/game.h"
+#include "game.h"
 
 int GameSprites = 0;
 int LevelImages = 0;

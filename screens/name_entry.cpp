@@ -1,4 +1,4 @@
-#include "scores/name_entry.h"
+#include "screens/name_entry.h"
 
 #include "audio/sfx.h"
 #include "display/display_setup.h"

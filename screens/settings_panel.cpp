@@ -1,13 +1,13 @@
-#include "settings/settings_panel.h"
+#include "screens/settings_panel.h"
 
 #include "display/common_assets.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "display/game_identity.h"
+#include "util/game_identity.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
-#include "settings/binding_widget.h"
+#include "screens/binding_widget.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 

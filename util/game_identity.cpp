@@ -1,4 +1,4 @@
-#include "display/game_identity.h"
+#include "util/game_identity.h"
 
 #include <sstream>
 

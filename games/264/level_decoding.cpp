@@ -1,6 +1,6 @@
-#include "game/level_decoding.h"
+#include "level_decoding.h"
 
-#include "game/game_state.h"
+#include "game_state.h"
 #include "platform/platform.h"
 
 namespace {

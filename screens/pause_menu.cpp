@@ -1,4 +1,4 @@
-#include "settings/pause_menu.h"
+#include "screens/pause_menu.h"
 
 #include <cmath>
 #include <string>
@@ -6,7 +6,7 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "display/game_identity.h"
+#include "util/game_identity.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "settings/controls.h"

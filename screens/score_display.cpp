@@ -1,4 +1,4 @@
-#include "scores/score_display.h"
+#include "screens/score_display.h"
 
 #include <algorithm>
 #include <string>
@@ -6,7 +6,7 @@
 #include "display/common_assets.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
-#include "display/game_identity.h"
+#include "util/game_identity.h"
 #include "platform/platform.h"
 
 std::vector<std::shared_ptr<Scores>> TopSlots;

@@ -6,7 +6,7 @@
 // list filled in, its play loop and its assets.
 #pragma once
 
-#include "display/game_identity.h"   // the framework's side: the values a game writes
+#include "util/game_identity.h"   // the framework's side: the values a game writes
 
 // Start-up, before anything else uses the game: hands the framework the
 // game's constants and its asset loader, makes the game's tables and resets

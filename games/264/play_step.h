@@ -19,7 +19,7 @@
 
 #include <vector>
 
-#include "game/game_state.h"
+#include "game_state.h"
 
 // The actions play reads, for player 1: action 3 (left), 5 (right), 10 (run)
 // and 0 or 11 (jump).

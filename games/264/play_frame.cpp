@@ -8,9 +8,9 @@
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "display/notices.h"
-#include "game/game.h"
-#include "game/level_start.h"
-#include "game/play_rules.h"
+#include "game.h"
+#include "level_start.h"
+#include "play_rules.h"
 #include "platform/platform.h"
 #include "settings/controls.h"
 

@@ -1,11 +1,11 @@
-#include "game/level_start.h"
+#include "level_start.h"
 
 #include "audio/sfx.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
-#include "game/game.h"
-#include "game/game_state.h"
-#include "game/level_decoding.h"
+#include "game.h"
+#include "game_state.h"
+#include "level_decoding.h"
 #include "platform/platform.h"
 
 LevelScreen LevelScreenFor(bool completion, int level, int reason, int lives) {

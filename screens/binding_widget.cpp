@@ -1,4 +1,4 @@
-#include "settings/binding_widget.h"
+#include "screens/binding_widget.h"
 
 #include "display/common_assets.h"
 #include "display/draw_helpers.h"
@@ -7,7 +7,7 @@
 #include "platform/platform.h"
 #include "settings/controls.h"
 #include "settings/joysticks.h"
-#include "settings/settings_panel.h"
+#include "screens/settings_panel.h"
 
 namespace {
 constexpr int kWidgetSize = 48;

@@ -1,9 +1,9 @@
-#include "scores/finished_game.h"
+#include "screens/finished_game.h"
 
 #include <memory>
 
-#include "display/game_identity.h"
-#include "scores/name_entry.h"
+#include "util/game_identity.h"
+#include "screens/name_entry.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
 

@@ -2,7 +2,7 @@
 // Not part of the game's interface: see game/play_step.h.
 #pragma once
 
-#include "game/play_step.h"
+#include "play_step.h"
 
 // Starts effect n: recorded in FrameEffects, and played when shown.
 void StartEffect(int n, bool shown);

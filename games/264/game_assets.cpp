@@ -1,9 +1,9 @@
-#include "game/game_assets.h"
+#include "game_assets.h"
 
-#include "display/debug_log.h"
+#include "util/debug_log.h"
 #include "display/engine_test.h"
-#include "game/game.h"
-#include "game/game_state.h"
+#include "game.h"
+#include "game_state.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "display/frame.h"
 #include "display/notices.h"
-#include "game/game.h"
-#include "game/game_assets.h"
-#include "game/level_start.h"
-#include "game/play_step.h"
+#include "game.h"
+#include "game_assets.h"
+#include "level_start.h"
+#include "play_step.h"
 #include "platform/platform.h"
-#include "scores/finished_game.h"
+#include "screens/finished_game.h"
 
 void PlayGame() {
   // Without its sprites or levels the game would play an empty field: say
