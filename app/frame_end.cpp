@@ -92,7 +92,7 @@ int EndFrame(int showPointer) {
   if (Settings.SlowSystem == 0 || FrameToggle == 0) plat::PresentFrame();
 
   const uint32_t now = plat::Millis();
-  Fps = NextFps(Fps, now - LastFrameTime);
+  Fps = NextFps(FrameTimes, now - LastFrameTime);
   LastFrameTime = now;
   FrameToggle = 1 - FrameToggle;
 

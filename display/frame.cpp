@@ -11,6 +11,7 @@ uint32_t LastFrameTime = 0;
 double FrameDeadline = 0;
 int Fps = 0;
 int DebugOverlayOn = 1;
+RecentFrames FrameTimes;
 long long GcCount = 0;
 int PauseState = 0;
 uint32_t GameStartTime = 0;
@@ -26,16 +27,24 @@ void MakeFrameState() {
   LastFrameTime = 0;
   FrameDeadline = 0;
   Fps = 0;
+  FrameTimes = RecentFrames{};
   DebugOverlayOn = 1;
   GcCount = 0;
   PauseState = 0;
   GameStartTime = 0;
 }
 
-int NextFps(int fps, uint32_t frameMs) {
-  // A frame can take no time at all when it ran late and skipped the wait.
-  const int rate = static_cast<int>(1000 / (frameMs > 0 ? frameMs : 1));
-  return (rate + 2 * fps) / 3;
+int NextFps(RecentFrames& recent, uint32_t frameMs) {
+  // A stall of minutes must not overflow the sum of the window.
+  frameMs = frameMs < 60000 ? frameMs : 60000;
+  if (recent.filled == RecentFrames::kCount) recent.sum -= recent.ms[recent.next];
+  else ++recent.filled;
+  recent.ms[recent.next] = frameMs;
+  recent.sum += frameMs;
+  recent.next = (recent.next + 1) % RecentFrames::kCount;
+  const uint32_t total = recent.sum > static_cast<uint32_t>(recent.filled) ? recent.sum : recent.filled;
+  // Rounded, so steady 16 and 17 ms frames read 60, not 59.
+  return static_cast<int>((1000u * recent.filled + total / 2) / total);
 }
 
 double NextFrameDeadline(double previous, uint32_t now) {

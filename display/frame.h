@@ -12,6 +12,17 @@
 
 #include <cstdint>
 
+// The last frames' durations: the shown rate is their true average, so one
+// late frame and the quick one that catches up after it move it only a
+// little, and a stall is forgotten once it leaves the window.
+struct RecentFrames {
+  static constexpr int kCount = 30;   // half a second at 60 frames per second
+  uint32_t ms[kCount] = {};
+  int filled = 0;                     // entries in use, up to kCount
+  int next = 0;                       // where the next duration goes
+  uint32_t sum = 0;                   // of the entries in use
+};
+
 // ---- whole run
 extern int FrameToggle;                  // flips every frame end; 1 = a dropped frame in slow-system mode
 extern int MouseX, MouseY;               // pointer captured by the last frame end, canvas pixels
@@ -19,7 +30,8 @@ extern int PrevMouseX, PrevMouseY;
 extern int LeftClick, RightClick;        // button presses since the previous poll
 extern uint32_t LastFrameTime;           // Millis when the previous frame ended
 extern double FrameDeadline;             // Millis the pacing waits for
-extern int Fps;                          // smoothed frame rate
+extern int Fps;                          // frames per second over the recent frames
+extern RecentFrames FrameTimes;          // durations the frame rate is averaged over
 extern int DebugOverlayOn;
 extern long long GcCount;
 extern int PauseState;                   // 0 front end, 1 in a game, 2 pause menu open
@@ -34,8 +46,9 @@ void BeginFrame(int clear);
 int EndFrame(int showPointer);
 
 // ---- the frame-end arithmetic, on its own for tests
-// The smoothed rate after a frame of frameMs milliseconds.
-int NextFps(int fps, uint32_t frameMs);
+// Adds a frame of frameMs milliseconds; returns the frames per second over
+// the frames kept (a window of frames that took no time at all counts as 1 ms).
+int NextFps(RecentFrames& recent, uint32_t frameMs);
 // The deadline after previous: one frame later, or now when the frame ran
 // more than a whole frame late (so a stall is not made up with a burst) or
 // the clock wrapped round.

@@ -1,6 +1,9 @@
 // The frame end's rate arithmetic and its pacing, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/program.h"
 #include "display/frame.h"
 #include "platform/testing/testing.h"
@@ -8,12 +11,37 @@
 
 namespace {
 
-TEST(Pacing, FpsSmoothing) {
-  int fps = 0;
-  for (int i = 0; i < 50; ++i) fps = NextFps(fps, 16);
-  EXPECT_EQ(fps, 60) << "(62 + 2 x 60) / 3 truncates to 60, so it settles there";
-  EXPECT_EQ(NextFps(60, 40), 48);
-  EXPECT_EQ(NextFps(60, 0), (1000 + 120) / 3) << "a frame of no time is taken as 1 ms";
+// The shown rate is the true average of the last frames, whatever their mix.
+TEST(Pacing, FrameRateIsTheAverageOfTheRecentFrames) {
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> frames;   // repeated until the window is full, then once more
+    int fps;
+  };
+  const Case cases[] = {
+      {"paced frames alternate 16 and 17 ms", {16, 17, 17}, 60},
+      {"steady 16 ms frames", {16}, 63},
+      {"a late frame and the quick one after it", {17, 16, 17, 16, 17, 16, 17, 16, 17, 16, 17, 16, 17, 16, 30, 3}, 61},
+      {"a slow machine", {40}, 25},
+      {"frames that take no time", {0}, 1000},
+  };
+  for (const Case& c : cases) {
+    RecentFrames recent;
+    int fps = 0;
+    for (int i = 0; i < RecentFrames::kCount * 2; ++i) fps = NextFps(recent, c.frames[i % c.frames.size()]);
+    EXPECT_EQ(fps, c.fps) << c.what;
+  }
+}
+
+TEST(Pacing, AStallIsForgottenOnceItLeavesTheWindow) {
+  RecentFrames recent;
+  int fps = NextFps(recent, 2500);   // the loading wait before the first title frame
+  EXPECT_EQ(fps, 0);
+  for (int i = 1; i < RecentFrames::kCount; ++i) fps = NextFps(recent, 16);
+  EXPECT_LT(fps, 20) << "still inside the window";
+  fps = NextFps(recent, 17);
+  EXPECT_EQ(fps, 62) << "29 frames of 16 ms and one of 17: 30 frames in 481 ms";
+  EXPECT_EQ(NextFps(recent, 4000000000u), 0) << "an absurd frame neither overflows nor divides by zero";
 }
 
 TEST(Pacing, DeadlineAdvancesAFrameAtATimeAndResetsAfterAStall) {
@@ -58,6 +86,34 @@ TEST(Pacing, HoldsSixtyFramesASecondWhateverTheFrameCosts) {
   }
   int fps = 0;
   EXPECT_NEAR(AverageFrameMs(25, 100, &fps), 26, 1.0) << "a slow frame is not waited for";
+}
+
+// A frame that runs late is followed by one that skips most of its wait, so
+// the loop keeps 60 frames a second; the rate shown must say so, not leap to
+// a hundred or more for that quick frame.
+TEST(Pacing, ShownRateStaysNearSixtyWhenAFrameRunsLate) {
+  plat::TestMode mode;
+  mode.enabled = true;
+  mode.programFolder = harness::MakeTempFolder();
+  mode.frameCostMs = 0;
+  ASSERT_TRUE(plat::Init(&mode));
+  ASSERT_TRUE(plat::OpenDisplay(320, 240, 0, 60));
+  MakeProgramTables();
+  DebugOverlayOn = 0;
+  LastFrameTime = plat::Millis();
+  FrameDeadline = LastFrameTime;
+  int lowest = 1000, highest = 0;
+  for (int i = 0; i < 300; ++i) {
+    BeginFrame(1);
+    plat::Sleep(i % 40 == 20 ? 25 : 2);   // now and then a frame of 25 ms
+    EndFrame(0);
+    if (i < 60) continue;   // the first frames still average in the start
+    lowest = std::min(lowest, Fps);
+    highest = std::max(highest, Fps);
+  }
+  plat::Shutdown();
+  EXPECT_GE(lowest, 58);
+  EXPECT_LE(highest, 62);
 }
 
 // A 1 ms sleep lasts longer than asked (1.1 ms is typical here, more on a
