@@ -60,7 +60,9 @@ void DrawTabs() {
 }
 
 void DrawPageTitle(const char* title) {
-  SetDrawColour(255, 255, 255);
+  // Opaque whatever the table before it left: an empty table ends on its
+  // translucent backing.
+  SetDrawColour(255, 255, 255, 1);
   SelectFont(1, 7);
   DrawTextAligned(Front.PanelX + Front.PanelWidth / 2, 50, title, 1, 0);
 }

@@ -77,6 +77,20 @@ std::vector<ModeSize> AcceptedModes(const std::vector<ModeSize>& platformModes, 
   return list;
 }
 
+std::vector<ModeSize> WithWindowSizes(std::vector<ModeSize> platformModes, int desktopW, int desktopH,
+                                      int currentW, int currentH) {
+  // Largest first, as platforms list their modes.
+  static const ModeSize kUsual[] = {{1920, 1200}, {1920, 1080}, {1680, 1050}, {1600, 1200}, {1600, 900},
+                                    {1440, 900},  {1366, 768},  {1280, 960},  {1280, 800},  {1280, 720},
+                                    {1152, 864},  {1024, 768}};
+  for (const ModeSize& m : kUsual) {
+    if (m.width <= desktopW && m.height <= desktopH) platformModes.push_back(m);
+  }
+  platformModes.push_back({800, 600});
+  platformModes.push_back({currentW, currentH});
+  return platformModes;
+}
+
 int ChooseCanvas(int displayW, int displayH, int* canvasW, int* canvasH) {
   if (displayH == displayW * 9 / 16) {
     *canvasW = 1600;
@@ -100,6 +114,11 @@ void ApplyDisplaySettings() {
   for (int i = 0; i < n; ++i) {
     const plat::DisplayMode m = plat::GetDisplayMode(i);
     platformModes.push_back({m.width, m.height});
+  }
+  if (Settings.Fullscreen == 0) {
+    int desktopW = 0, desktopH = 0;
+    plat::DesktopSize(&desktopW, &desktopH);
+    platformModes = WithWindowSizes(platformModes, desktopW, desktopH, DisplayWidth, DisplayHeight);
   }
   int chosen = 0;
   const std::vector<ModeSize> modes = AcceptedModes(platformModes, Settings.Width, Settings.Height, &chosen);

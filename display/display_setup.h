@@ -25,6 +25,12 @@ struct ModeSize {
 // of the requested size, 0 when it is not there.
 std::vector<ModeSize> AcceptedModes(const std::vector<ModeSize>& platformModes, int wantW, int wantH,
                                     int* chosen);
+// In a window any size that fits the desktop can be had, though a desktop
+// may list only its own: the platform's modes, then the usual window sizes
+// that fit in desktopW x desktopH (unknown: 0 x 0, none fit), then 800 x 600
+// and the current size, so a choice can always be undone.
+std::vector<ModeSize> WithWindowSizes(std::vector<ModeSize> platformModes, int desktopW, int desktopH,
+                                      int currentW, int currentH);
 // The canvas for a display size; returns the Widescreen flag.
 int ChooseCanvas(int displayW, int displayH, int* canvasW, int* canvasH);
 

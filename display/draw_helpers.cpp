@@ -71,6 +71,13 @@ void DrawTextAligned(int x, int y, const std::string& text, int horizontal, int 
   plat::DrawText(text, static_cast<float>(x), static_cast<float>(y));
 }
 
+std::string FitText(const std::string& text, int width) {
+  if (plat::TextWidth(text) <= width) return text;
+  std::string cut = text;
+  while (!cut.empty() && plat::TextWidth(cut + "..") > width) cut.pop_back();
+  return cut + "..";
+}
+
 bool MouseInRect(int x, int y, int width, int height) {
   return x < MouseX && MouseX < x + width && y < MouseY && MouseY < y + height;
 }

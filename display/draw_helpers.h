@@ -38,6 +38,9 @@ void SetDrawRotation(float degrees);
 void SelectFont(int set, int size);
 // Horizontal 0 left, 1 centre, 2 right; vertical 0 top, 1 centre, 2 bottom.
 void DrawTextAligned(int x, int y, const std::string& text, int horizontal, int vertical);
+// The text cut at its end, with "..", so that it is at most width pixels
+// wide in the current font at scale 1; the text itself when it fits.
+std::string FitText(const std::string& text, int width);
 // Where DrawTextAligned puts the top-left corner of a text of that size.
 void AlignTextCorner(int& x, int& y, int width, int height, int horizontal, int vertical);
 // True when the captured pointer is strictly inside.

@@ -107,6 +107,24 @@ DisplayMode GetDisplayMode(int index) {
   return mode;
 }
 
+void DesktopSize(int* width, int* height) {
+  *width = *height = 0;
+  if (Run.test.enabled && !Run.test.modes.empty()) {
+    for (const DisplayMode& m : Run.test.modes) {
+      if (m.width * m.height > *width * *height) {
+        *width = m.width;
+        *height = m.height;
+      }
+    }
+    return;
+  }
+  SDL_DisplayMode m;
+  if (SDL_GetDesktopDisplayMode(0, &m) == 0) {
+    *width = m.w;
+    *height = m.h;
+  }
+}
+
 bool DisplayModeExists(int width, int height, int depth) {
   const int n = CountDisplayModes();
   for (int i = 0; i < n; ++i) {

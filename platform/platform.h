@@ -60,6 +60,9 @@ void SelectGraphicsDriver(int backend);
 int CountDisplayModes();
 DisplayMode GetDisplayMode(int index);               // index from 0
 bool DisplayModeExists(int width, int height, int depth);
+// The desktop's own size, which a window must fit in; 0 x 0 when unknown.
+// In test mode with a made-up mode list, the largest of its modes.
+void DesktopSize(int* width, int* height);
 // Opens the window (depth 0) or the full screen (depth > 0). Returns false
 // when neither the chosen renderer nor the software fallback opens.
 bool OpenDisplay(int width, int height, int depth, int refresh);

@@ -141,7 +141,8 @@ void DrawDetails(const Scores& record, int x, int width) {
   FillRect(x + 3, B - 719, width, 140);
   plat::SetFont(FontSlots[1]);
   SetDrawColour(80, 80, 0, 1);
-  DrawTextAligned(x + 9, B - 715, record.Name, 0, 0);
+  // A name of any length (the file may hold one) stays inside the box.
+  DrawTextAligned(x + 9, B - 715, FitText(record.Name, width - 12), 0, 0);
   SetDrawColour(0, 0, 80);
   DrawTextAligned(x + width + 1, B - 694, std::to_string(record.Score), 2, 0);
   plat::SetFont(FontSlots[4]);

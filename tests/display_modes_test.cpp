@@ -83,7 +83,8 @@ TEST_F(DisplaySetUp, AnUnavailableSizeBecomesTheLastSizeUsedAndIsSavedSo) {
   EXPECT_EQ(Settings.Width, 800);
   EXPECT_EQ(Settings.Height, 600);
   EXPECT_TRUE(Has(log, "\tResolution : 800x600,0"));
-  EXPECT_EQ(DisplayModeCount, 2);
+  // The two modes, then the window sizes that fit the 1366 x 768 desktop.
+  EXPECT_EQ(DisplayModeCount, 4);
   EXPECT_FALSE(plat::FileExists("crash.dat")) << "the marker goes once the set-up is done";
 
   // A size in the list is taken, with its canvas and position.
@@ -95,6 +96,57 @@ TEST_F(DisplaySetUp, AnUnavailableSizeBecomesTheLastSizeUsedAndIsSavedSo) {
   EXPECT_EQ(Settings.Widescreen, 1);
   EXPECT_TRUE(Has(wide, "\tChanged Graphics Mode ingame."));
   EXPECT_TRUE(Has(wide, "\tWidescreen mode!"));
+}
+
+std::vector<std::pair<int, int>> OfferedModes() {
+  std::vector<std::pair<int, int>> list;
+  for (int i = 1; i <= DisplayModeCount; ++i) list.push_back({DisplayModeWidths[i], DisplayModeHeights[i]});
+  return list;
+}
+
+// A desktop that reports only its own size: in a window the usual sizes
+// that fit are offered too, so the 800 x 600 window can be had back after
+// choosing the desktop's size; full screen offers only the real modes.
+TEST_F(DisplaySetUp, AWindowCanAlwaysGoBackToASmallerSize) {
+  Start({{1024, 768, 24, 60}});
+  Settings.Width = 1024;
+  Settings.Height = 768;
+  LogOf(ApplyDisplaySettings);
+  EXPECT_EQ(DisplayWidth, 1024);
+  const std::vector<std::pair<int, int>> window = {{1024, 768}, {800, 600}};
+  EXPECT_EQ(OfferedModes(), window);
+
+  Settings.ResolutionIndex = 2;
+  Settings.Width = DisplayModeWidths[2];
+  Settings.Height = DisplayModeHeights[2];
+  const auto log = LogOf(ApplyDisplaySettings);
+  EXPECT_TRUE(Has(log, "\tResolution : 800x600,0"));
+  EXPECT_EQ(Settings.ResolutionIndex, 2);
+
+  Settings.Fullscreen = 1;
+  Settings.Width = 1024;
+  LogOf(ApplyDisplaySettings);
+  const std::vector<std::pair<int, int>> full = {{1024, 768}};
+  EXPECT_EQ(OfferedModes(), full);
+}
+
+TEST(DisplayModes, WindowSizesFitTheDesktop) {
+  struct Case {
+    int desktopW, desktopH;
+    std::vector<std::pair<int, int>> added;   // after the platform's one mode
+  };
+  const Case cases[] = {
+      {1366, 768, {{1366, 768}, {1280, 720}, {1024, 768}, {800, 600}}},
+      {1280, 1024, {{1280, 960}, {1280, 800}, {1280, 720}, {1152, 864}, {1024, 768}, {800, 600}}},
+      {0, 0, {{800, 600}}},
+  };
+  for (const Case& c : cases) {
+    int chosen = 0;
+    const auto list = AcceptedModes(WithWindowSizes({{640, 480}}, c.desktopW, c.desktopH, 800, 600), 0, 0, &chosen);
+    std::vector<std::pair<int, int>> got;
+    for (size_t i = 1; i < list.size(); ++i) got.push_back({list[i].width, list[i].height});
+    EXPECT_EQ(got, c.added) << c.desktopW << "x" << c.desktopH;
+  }
 }
 
 TEST_F(DisplaySetUp, ACrashMarkerMovesOpenGLToTheSecondBackEndOnly) {

@@ -231,6 +231,41 @@ TEST_F(ScoreDisplay, HoldingThePointerAtAnEndScrollsTheGraph8PixelsAFrameWithin0
 
 // A score file edited by hand may hold any 64-bit score: the best still
 // stands at the top of the graph, and nothing overflows.
+// The details box spans kX + 3 to kX + 3 + kWidth; a name of any length is
+// cut to it, so the box's last pixels on the name's row keep the box colour.
+TEST_F(ScoreDisplay, ALongNameIsCutToTheDetailsBox) {
+  for (const std::string name : {std::string(60, 'W'), std::string(25, 'm'), std::string("Ada")}) {
+    SCOPED_TRACE(name);
+    ScoresList list = {Record(name, 500, 1)};
+    MouseX = kX + 50;
+    MouseY = B - 579 + 5;   // over list place 1: its details show
+    DrawFrame(list);
+    const int right = kX + 3 + kWidth;
+    int ink = 0, box = 0;
+    for (int y = B - 715; y < B - 700; ++y)
+      for (int x = right - 8; x < right; ++x) {
+        const uint32_t p = plat::TestReadPixel(x, y);
+        ink += (p & 255) < 100;   // the name's olive ink has no blue; the pale box has much
+        box += (p & 255) >= 100;
+      }
+    EXPECT_EQ(ink, 0);
+    EXPECT_GT(box, 0);
+  }
+}
+
+TEST_F(ScoreDisplay, FitTextCutsWithTwoDotsOnlyWhatDoesNotFit) {
+  plat::SetFont(0);
+  const std::string longName(60, 'W');
+  EXPECT_EQ(FitText("Ada", 200), "Ada");
+  EXPECT_EQ(FitText("", 10), "");
+  const std::string cut = FitText(longName, 100);
+  ASSERT_GE(cut.size(), 3u);
+  EXPECT_EQ(cut.substr(cut.size() - 2), "..");
+  EXPECT_LE(plat::TextWidth(cut), 100);
+  const std::string oneMore = longName.substr(0, cut.size() - 1) + "..";
+  EXPECT_GT(plat::TextWidth(oneMore), 100) << "as much of the name as fits is kept";
+}
+
 TEST_F(ScoreDisplay, ExtremeScoresDrawWithoutOverflow) {
   ScoresList list = {Record("max", INT64_MAX, 4), Record("max2", INT64_MAX, 3), Record("min", INT64_MIN, 2),
                      Record("third", INT64_MAX / 3, 1)};

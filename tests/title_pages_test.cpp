@@ -151,6 +151,38 @@ TEST_F(TitleDrawing, TheAboutPageDraws33PositionsFrom115InStepsOf20) {
   EXPECT_FLOAT_EQ(BackdropTarget[2], 1.0f) << "the About tint";
 }
 
+// Pixels in the box whose every channel is above 200: white drawn opaque.
+int WhitePixels(int x, int y, int w, int h) {
+  int n = 0;
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) {
+      const uint32_t p = plat::TestReadPixel(i, j);
+      n += ((p >> 16) & 255) > 200 && ((p >> 8) & 255) > 200 && (p & 255) > 200;
+    }
+  return n;
+}
+
+TEST_F(TitleDrawing, TheHiscoresHeadingIsAsBrightWithAnEmptyTableAsWithRecords) {
+  Front.FrontPage = 0;
+  const int middle = Front.PanelX + Front.PanelWidth / 2;
+  LocalScores.clear();
+  plat::ClearScreen();
+  DrawTitlePanel();
+  Present();
+  const int empty = WhitePixels(middle - 100, 45, 200, 40);
+  auto record = std::make_shared<Scores>();
+  record->Name = "Ada";
+  record->Score = 500;
+  LocalScores.push_back(record);
+  plat::ClearScreen();
+  DrawTitlePanel();
+  Present();
+  const int full = WhitePixels(middle - 100, 45, 200, 40);
+  LocalScores.clear();
+  EXPECT_GT(full, 50) << "the heading is drawn white";
+  EXPECT_EQ(empty, full);
+}
+
 TEST_F(TitleDrawing, TheSettingsHintBlinksYellowOnlyAtWidth800) {
   struct Case {
     int width, phase;   // phase: Millis mod 800 when drawn
