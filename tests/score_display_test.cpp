@@ -234,7 +234,7 @@ TEST_F(ScoreDisplay, HoldingThePointerAtAnEndScrollsTheGraph8PixelsAFrameWithin0
 // The details box spans kX + 3 to kX + 3 + kWidth; a name of any length is
 // cut to it, so the box's last pixels on the name's row keep the box colour.
 TEST_F(ScoreDisplay, ALongNameIsCutToTheDetailsBox) {
-  for (const std::string name : {std::string(60, 'W'), std::string(25, 'm'), std::string("Ada")}) {
+  for (const std::string& name : {std::string(60, 'W'), std::string(25, 'm'), std::string("Ada")}) {
     SCOPED_TRACE(name);
     ScoresList list = {Record(name, 500, 1)};
     MouseX = kX + 50;
