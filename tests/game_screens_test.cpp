@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "util/debug_log.h"
+#include "display/draw_helpers.h"
 #include "display/notices.h"
 #include "game.h"
 #include "game_assets.h"
@@ -99,6 +100,34 @@ TEST_F(PlayTest, GameImagesTooSmallOrMissingAreNotKeptAndSaySoInTheLog) {
   EXPECT_EQ(plat::TestFramesPresented(), frames);
   ASSERT_EQ(NoticeList.size(), 1u);
   EXPECT_NE(NoticeList.front().txt.find("gfx.png"), std::string::npos) << NoticeList.front().txt;
+}
+
+// Pixels of a text drawn at (10, 10) in the current font, white on black.
+std::vector<uint32_t> InkOf(const std::string& text) {
+  plat::ClearScreen();
+  ResetDrawState();
+  plat::DrawText(text, 10, 10);
+  plat::PresentFrame();
+  std::vector<uint32_t> ink;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 200; ++x) ink.push_back(plat::TestReadPixel(x, y) & 0xffffff);
+  return ink;
+}
+
+// "Lives : 10" must not read "Lives : IO": the margins' font draws the digits
+// 1 and 0 unlike the letters I and O (the title's face does not).
+TEST_F(PlayTest, TheMarginsDrawDigitsUnlikeLetters) {
+  const std::string files = harness::RuntimeFolder() + "Files/";
+  SizedFonts[4] = plat::LoadFont(files + "Common/SVBasicManual.ttf", 40);
+  ASSERT_TRUE(plat::ChangeDir(files + GameFolder()));
+  LoadGameImages();
+  DrawStatusTexts();   // leaves its font selected
+  for (const auto& [digit, letter] : {std::pair{"1", "I"}, std::pair{"0", "O"}}) {
+    const std::vector<uint32_t> a = InkOf(digit), b = InkOf(letter);
+    int differing = 0;
+    for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+    EXPECT_GT(differing, 40) << digit << " against " << letter;
+  }
 }
 
 TEST_F(PlayTest, ALevelFileWithoutAlphaCountsEveryColouredPixelAsOpaque) {

@@ -1,6 +1,7 @@
 #include "game_assets.h"
 
 #include "util/debug_log.h"
+#include "display/common_assets.h"
 #include "display/engine_test.h"
 #include "game.h"
 #include "game_state.h"
@@ -24,6 +25,9 @@ void LoadGameImages() {
   if (GameLogo == 0) DebugLog("\tlogo.png is missing: the title shows no game logo");
   GameSprites = LoadSheet("gfx.png");
   LevelImages = LoadSheet("levs.png");
+  // Sized as the framework's margin-sized text, for the display just opened.
+  // Without it the margins fall back to the title's font.
+  StatusFont = plat::LoadFont("B612-Regular.otf", static_cast<int>(40 * FontScale));
 }
 
 std::string MissingGameImage() {

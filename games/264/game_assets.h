@@ -4,7 +4,7 @@
 
 #include <string>
 
-// Loads GameLogo, GameSprites and LevelImages, replacing the old handles. A
+// Loads GameLogo, GameSprites, LevelImages and StatusFont, replacing the old handles. A
 // sheet with fewer than 400 cells of 16 x 16 is not kept (its handle is 0);
 // each image missing or too small gets one line in the log.
 void LoadGameImages();

@@ -4,6 +4,7 @@
 
 int GameSprites = 0;
 int LevelImages = 0;
+int StatusFont = 0;
 
 int GameState = 0;
 int Lives = 20;

@@ -9,6 +9,7 @@
 // the logo, GameLogo, is the framework's: display/game_identity.h)
 extern int GameSprites;     // "gfx.png", 400 cells of 16 x 16
 extern int LevelImages;     // "levs.png", 400 cells of 16 x 16, one level each
+extern int StatusFont;      // the margins' score and lives, "B612-Regular.otf" (0: none)
 
 // ---- one game
 extern int GameState;       // 0 playing, 99 quit from the pause menu, 993 completed

@@ -43,6 +43,7 @@ void DrawStatusTexts() {
   const int w = VirtualWidth, h = VirtualHeight;
   const int fieldX = w / 2 - 512;
   SelectFont(1, 5);
+  if (StatusFont != 0) plat::SetFont(StatusFont);
   SetDrawColour(255, 255, 255);
   SetDrawRotation(-90);
   const std::string score = "Score : " + std::to_string(CurrentScore);
