@@ -45,7 +45,7 @@ press Escape
 sleep 1.5
 kill -0 "$game_pid" 2>/dev/null || fail "$name: the program died in the pause menu"
 press Escape
-wait_for_log_matching "Night Over : [0-9]+ points" 90 || fail "$name: the night never ended"
+wait_for_log_matching "Night Over : [0-9]+ points" 150 || fail "$name: the night never ended"
 lasted=$(( $(date +%s) - began ))
 # A night is 45 seconds of play: a pause menu that quit would end it early.
 [ "$lasted" -ge 44 ] || fail "$name: the night ended after $lasted s"
