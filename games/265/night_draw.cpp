@@ -80,7 +80,7 @@ void DrawNight() {
   ResetDrawState();
 }
 
-void ShowNightEnd(const std::string& text) {
+void DrawNightEnd(const std::string& text) {
   const int cx = VirtualWidth / 2, cy = VirtualHeight / 2;
   ResetDrawState();
   plat::SetFont(FontSlots[5]);
@@ -90,5 +90,4 @@ void ShowNightEnd(const std::string& text) {
   SetDrawColour(255, 240, 140);
   DrawTextAligned(cx, cy, text, 1, 1);
   ResetDrawState();
-  plat::PresentFrame();
 }

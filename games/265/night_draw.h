@@ -12,6 +12,5 @@ int FieldTop();
 // The whole field as the state stands, into the open frame.
 void DrawNight();
 
-// Shows the last picture with `text` large in the middle (the night's end),
-// presented at once.
-void ShowNightEnd(const std::string& text);
+// `text` large in the middle of the frame, over the night (its end).
+void DrawNightEnd(const std::string& text);

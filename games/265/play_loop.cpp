@@ -72,11 +72,18 @@ void PlayGame() {
     // menu on Escape; 99 is its "Quit".
     if (EndFrame(0) == 99) NightState = NightEnd::Quit;
   }
-  // The last picture, with the night's end over it for a moment.
-  BeginFrame(1);
-  DrawNight();
-  ShowNightEnd(NightState == NightEnd::Dawn ? "Dawn!" : "Game Over");
-  plat::Sleep(NightState == NightEnd::Quit ? 800 : 1800);
+  // The night's end stays on screen for a moment, still through the frame
+  // routine (so slow-system mode and the settings panel work as in play);
+  // with PauseState 0 Escape opens no pause menu over it.
+  PauseState = 0;
+  const std::string ending = NightState == NightEnd::Dawn ? "Dawn!" : "Game Over";
+  const uint32_t endStart = plat::Millis();
+  do {
+    BeginFrame(1);
+    DrawNight();
+    DrawNightEnd(ending);
+    EndFrame(0);
+  } while (plat::Millis() - endStart < (NightState == NightEnd::Quit ? 800u : 1800u));
 
   CurrentBadges = NightBadges(CurrentScore);
   CurrentBest[1] = DropsCaught;
@@ -84,6 +91,5 @@ void PlayGame() {
   CurrentBest[3] = BestChain;
   CurrentBest[30] = NightState == NightEnd::Dawn ? 1 : 0;   // the Hiscore page shows "Complete!"
   DebugLog("Night Over : " + std::to_string(CurrentScore) + " points");
-  PauseState = 0;
   RecordFinishedGame(NightState == NightEnd::Quit ? 1 : 0);
 }

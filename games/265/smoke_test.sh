@@ -50,7 +50,7 @@ lasted=$(( $(date +%s) - began ))
 # A night is 45 seconds of play: a pause menu that quit would end it early.
 [ "$lasted" -ge 44 ] || fail "$name: the night ended after $lasted s"
 
-sleep 2.5   # the night's end on screen, then the name entry
+sleep 1   # the name entry follows the log line
 for _ in 1 2 3 4 5 6; do press BackSpace; done   # the offered "Player"
 xdotool type --delay 150 "Smoke"
 sleep 0.3
