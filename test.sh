@@ -25,4 +25,4 @@ cmake --build build -j"$jobs"
 
 cmake -S . -B build-265 -DCMAKE_BUILD_TYPE=Release -DPOGWIN_WEEK=265 -DPOGWIN_BENCH=OFF
 cmake --build build-265 -j"$jobs"
-(cd build-265 && ctest --output-on-failure --timeout 300 -L smoke)
+(cd build-265 && ctest --output-on-failure --timeout 300 -L 'quick|smoke')
