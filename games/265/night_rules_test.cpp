@@ -15,6 +15,7 @@ struct Outcome {
 
 // Places one faller and steps (Pip standing still) until it is gone, at
 // most 60 frames: too few for anything the sky drops meanwhile to land.
+// The sky appends what it drops, so ours stays first while it lasts.
 Outcome Drop(FallerKind kind, int x, int y, int speed) {
   Faller f;
   f.kind = kind;
@@ -22,10 +23,9 @@ Outcome Drop(FallerKind kind, int x, int y, int speed) {
   f.y = y;
   f.speedY = speed;
   Fallers = {f};
+  const auto ours = [&] { return !Fallers.empty() && Fallers.front().kind == kind && Fallers.front().y >= y; };
   Outcome out;
-  while (out.frames < 60 && NightState == NightEnd::None) {
-    const bool mineAlive = !Fallers.empty() && Fallers.front().y >= y && Fallers.front().kind == kind;
-    if (!mineAlive && out.frames > 0) break;
+  while (out.frames < 60 && NightState == NightEnd::None && ours()) {
     for (const NightEvent& e : StepNight({})) out.events.push_back(e);
     out.frames += 1;
   }
