@@ -2,7 +2,8 @@
 # Set up, build and run the whole test suite headless: a short run of every
 # fuzz target (clang, sanitizers), the unit and program tests built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the smoke test of the
-# shipped (release) program in a real Xvfb window.
+# shipped (release) program in a real Xvfb window; then the starter game,
+# week 265, built as shipped and played once by its own smoke test.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
@@ -21,3 +22,7 @@ cmake --build build-sanitize -j"$jobs"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure --timeout 300 -L smoke)
+
+cmake -S . -B build-265 -DCMAKE_BUILD_TYPE=Release -DPOGWIN_WEEK=265 -DPOGWIN_BENCH=OFF
+cmake --build build-265 -j"$jobs"
+(cd build-265 && ctest --output-on-failure --timeout 300 -L 'quick|smoke')

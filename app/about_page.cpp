@@ -1,5 +1,7 @@
 #include "app/about_page.h"
 
+#include "util/game_identity.h"
+
 std::vector<std::string> AboutLines;
 int AboutLineCount = 1;
 
@@ -16,9 +18,11 @@ void MakeAboutLines() {
   const char* const separator = "-=-=--=-=-=-=-=-=-=-=-";
   // The fonts credited are the ones shipped under the four font names the
   // framework loads (Files/Common/font-licence-*.txt), and everything else
-  // is made by us from text by our own tools, so the credits say so.
+  // is made by us from text by our own tools, so the credits say so. The
+  // first line names the hosted game (made by MakeGameTables, before this).
+  const std::string byline = GameTitle + ", a game by Orvendal";
   const char* const lines[] = {
-      "Zibbing for Glory, a game by Orvendal",
+      byline.c_str(),
       "Find more at Kelpnest and Orvendal's site",
       "",
       separator,

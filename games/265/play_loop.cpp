@@ -1,0 +1,95 @@
+// One game: the night's frames through the framework's frame routine, then
+// its end and the score record. A NEW WEEK keeps this shape: start, loop of
+// BeginFrame / rules / drawing / EndFrame until the game ends or EndFrame
+// reports "Quit" from the pause menu, then RecordFinishedGame.
+#include <algorithm>
+
+#include "audio/sfx.h"
+#include "display/frame.h"
+#include "display/notices.h"
+#include "game.h"
+#include "game_assets.h"
+#include "night_draw.h"
+#include "night_rules.h"
+#include "platform/platform.h"
+#include "screens/finished_game.h"
+#include "settings/controls.h"
+#include "util/debug_log.h"
+
+namespace {
+PipInput ReadPipInput() {
+  PipInput input;
+  input.left = ControlValue(action::Left, 1) != 0;
+  input.right = ControlValue(action::Right, 1) != 0;
+  input.dash = ControlValue(action::Fire1, 1) != 0;
+  return input;
+}
+
+// Sound effects pan with the event's place on the field, -1 left to 1 right.
+float PanOf(int x) { return static_cast<float>(x) / kFieldWidth * 2 - 1; }
+
+// Scores, sounds and shows what the rules did this frame. The score rises
+// through the framework's pop-ups (AddScorePopup adds the points).
+void AnswerEvents(const std::vector<NightEvent>& events) {
+  for (const NightEvent& e : events) {
+    const int x = FieldLeft() + e.x, y = FieldTop() + e.y;
+    switch (e.kind) {
+      case EventKind::Catch:
+        AddScorePopup(e.points, x, y, 140, 210, 255);
+        PlaySfx(1, 1 + 0.03f * std::min(Chain, 20), 1, PanOf(e.x));
+        break;
+      case EventKind::Star:
+        AddScorePopup(e.points, x, y, 255, 220, 60);
+        PlaySfx(2, 1, 1, PanOf(e.x));
+        break;
+      case EventKind::Hit: PlaySfx(3, 1, 1, PanOf(e.x)); break;
+      case EventKind::Miss: PlaySfx(4, 1, 0.7f, PanOf(e.x)); break;
+      case EventKind::Dawn:
+        if (e.points > 0) AddScorePopup(e.points, x, y - 64, 255, 255, 255);
+        PlaySfx(5, 1, 1, 0);
+        break;
+      case EventKind::Lost: PlaySfx(6, 1, 1, 0); break;
+    }
+  }
+}
+}  // namespace
+
+void PlayGame() {
+  // Without its sprites the game would play an empty field: say so and stay
+  // on the title.
+  const std::string missing = MissingGameImage();
+  if (!missing.empty()) {
+    ShowNotice("Can't start the game: " + missing + " is missing or damaged");
+    return;
+  }
+  StartNight(plat::Millis());
+  DebugLog("Night Begins");
+  while (NightState == NightEnd::None) {
+    BeginFrame(1);
+    AnswerEvents(StepNight(ReadPipInput()));
+    DrawNight();
+    // The frame end shows the pop-ups, paces the frame and opens the pause
+    // menu on Escape; 99 is its "Quit".
+    if (EndFrame(0) == 99) NightState = NightEnd::Quit;
+  }
+  // The night's end stays on screen for a moment, still through the frame
+  // routine (so slow-system mode and the settings panel work as in play);
+  // with PauseState 0 Escape opens no pause menu over it.
+  PauseState = 0;
+  const std::string ending = NightState == NightEnd::Dawn ? "Dawn!" : "Game Over";
+  const uint32_t endStart = plat::Millis();
+  do {
+    BeginFrame(1);
+    DrawNight();
+    DrawNightEnd(ending);
+    EndFrame(0);
+  } while (plat::Millis() - endStart < (NightState == NightEnd::Quit ? 800u : 1800u));
+
+  CurrentBadges = NightBadges(CurrentScore);
+  CurrentBest[1] = DropsCaught;
+  CurrentBest[2] = StarsCaught;
+  CurrentBest[3] = BestChain;
+  CurrentBest[30] = NightState == NightEnd::Dawn ? 1 : 0;   // the Hiscore page shows "Complete!"
+  DebugLog("Night Over : " + std::to_string(CurrentScore) + " points");
+  RecordFinishedGame(NightState == NightEnd::Quit ? 1 : 0);
+}

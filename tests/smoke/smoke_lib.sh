@@ -1,0 +1,82 @@
+# What every week's smoke test shares: the shipped program copied into a
+# fresh program folder, a real window on Xvfb, keys pressed through xdotool
+# and the log read as it is written. Sourced by a week's script after it
+# sets `program` (the built binary), `folder` (the game's folder under
+# Files/) and `title` (the window title it expects).
+set -uo pipefail
+: "${program:?set program before sourcing smoke_lib.sh}"
+: "${folder:?set folder before sourcing smoke_lib.sh}"
+: "${title:?set title before sourcing smoke_lib.sh}"
+bin_dir=$(dirname "$program")
+work=$(mktemp -d /tmp/pogwin-smoke-XXXXXX)
+log="$work/game/Files/Debug.txt"
+cleanup() {
+  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -f "$log" ] && cat "$log"; exit 1; }
+
+# A fresh program folder: the binary and the built assets only.
+mkdir -p "$work/game/Files"
+cp "$program" "$work/game/"
+cp -r "$bin_dir/Files/Common" "$bin_dir/Files/$folder" "$work/game/Files/"
+rm -f "$work/game/Files/$folder/nuscores.dat" "$work/game/Files/$folder/crash.dat"
+
+# Xvfb on the first free display number.
+for n in $(seq 91 120); do
+  [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  sleep 1
+  if kill -0 "$xvfb_pid" 2>/dev/null; then export DISPLAY=":$n"; break; fi
+done
+[ -n "${DISPLAY:-}" ] || fail "no Xvfb display"
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+
+wait_for_log() {  # line, seconds
+  for _ in $(seq 1 $(( $2 * 10 ))); do
+    grep -qxF -- "$1" <(tr -d '\r' < "$log" 2>/dev/null) && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The same for a whole line matching an extended regular expression.
+wait_for_log_matching() {  # pattern, seconds
+  for _ in $(seq 1 $(( $2 * 10 ))); do
+    grep -qxE -- "$1" <(tr -d '\r' < "$log" 2>/dev/null) && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+press() {  # keys held for a moment, as a person presses them
+  xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"
+}
+
+start_game() {  # name
+  (cd / && exec "$work/game/pogwin") &
+  game_pid=$!
+  window=$(timeout 20 xdotool search --sync --name "^$title\$" | head -n 1)
+  [ -n "$window" ] || fail "$1: no window"
+  wait_for_log "Finished Loading" 30 || fail "$1: start-up never finished"
+  sleep 3
+}
+
+quit_game() {  # name
+  press Escape
+  wait_for_log "Play again, soon!!" 10 || fail "$1: no farewell"
+  sleep 2.5
+  press space
+  for _ in $(seq 1 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  wait "$game_pid"; code=$?; game_pid=""
+  [ "$code" -eq 0 ] || fail "$1: exit code $code"
+}
+
+# Mean brightness (0-1) of a part of the window.
+brightness() {  # x y w h
+  import -window "$window" "$work/shot.png"
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" -colorspace gray -format '%[fx:mean]' info:
+}
