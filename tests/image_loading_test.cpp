@@ -50,7 +50,7 @@ int ChannelsOf(int colourType) {
 bool WriteFixture(const std::string& path, const plat::TestPng& png) {
   if (png.colourType == 6 && png.bitDepth == 8 && !png.interlaced) {
     std::vector<uint8_t> rgba(png.samples.begin(), png.samples.end());
-    return plat::SavePng(path, png.width, png.height, rgba.data(), 6);
+    return plat::SavePng(path, png.width, png.height, rgba.data(), 6).ok;
   }
   return plat::TestWritePng(path, png);
 }
