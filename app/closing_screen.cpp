@@ -5,10 +5,11 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
+#include "display/notices.h"
 #include "platform/platform.h"
-#include "scores/score_table.h"
 #include "settings/controls.h"
-#include "settings/settings_file.h"
+#include "screens/finished_game.h"
+#include "screens/settings_panel.h"
 
 namespace {
 struct FarewellLine {
@@ -42,6 +43,7 @@ void DrawFarewell() {
     SetDrawColour(static_cast<float>(line.r), static_cast<float>(line.g), static_cast<float>(line.b));
     DrawTextAligned(40, H / 2 + line.offset, line.text, 0, 0);
   }
+  DrawNotices();
   plat::PresentFrame();
 }
 }  // namespace
@@ -55,8 +57,9 @@ bool AnyInputHeld() {
 
 void ClosingScreen() {
   plat::ShowPointer(true);
-  WriteSettings();
-  SaveScores();
+  // What fails here is shown on the farewell itself.
+  WriteSettingsAndReport();
+  SaveScoresAndReport();
   DebugLog("Closing Up");
   DebugLog("");
   DebugLog("Bye!");

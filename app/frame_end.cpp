@@ -16,7 +16,6 @@
 #include "settings/controls.h"
 #include "screens/pause_menu.h"
 #include "settings/settings.h"
-#include "settings/settings_file.h"
 #include "screens/settings_panel.h"
 
 namespace {
@@ -39,7 +38,7 @@ int EndFrame(int showPointer) {
 
   if (plat::KeyHit(vk::Tab)) {
     SettingsPanelOpen = 1 - SettingsPanelOpen;
-    WriteSettings();
+    WriteSettingsAndReport();
   }
   // C++ has no collector: the figure is the number of free chunks the heap
   // keeps for reuse, read on the frames slow-system mode drops.

@@ -63,6 +63,12 @@ void StartUp() {
   DebugLog("");
   DebugLog("Loading");
 
+  // Killed saves leave their temporary files; the files they were for are whole.
+  plat::RemoveStaleTemporaries(FilesFolder());
+  plat::RemoveStaleTemporaries(FilesFolder() + GameFolder());
+  plat::RemoveStaleTemporaries(SettingsFilePath());
+  plat::RemoveStaleTemporaries(FilesFolder() + GameFolder() + ScoreFileName);
+
   ReadSettings();
   DebugLog("Grabbing Previous Scores");
   DebugLog("");

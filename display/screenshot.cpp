@@ -58,8 +58,12 @@ void TakeScreenshot() {
                                         plat::CurrentDate() + "_" + plat::CurrentTime() + ")");
   const std::string file = FreeScreenshotName(name);
   DebugLog("\tSaving Screenshot : " + file);
-  const bool saved = grabbed && plat::SavePng(file, width, height, rgba.data(), 9);
+  plat::FileResult result;
+  if (grabbed) result = plat::SavePng(file, width, height, rgba.data(), 9);
+  else result.reason = "the picture could not be read back";
+  const bool saved = result.ok;
   DebugLog(std::string("\tSaved Screenshot ") + (saved ? "1" : "0"));
+  if (!saved) DebugLog("\tScreenshot Not Saved : " + FilesFolder() + file + " : " + result.reason);
   DebugLog("");
 
   plat::ChangeDir(FilesFolder() + GameFolder());

@@ -33,17 +33,39 @@ float JoystickHat(int) { return -1.0f; }
 bool JoystickButton(int, int) { return false; }
 
 std::string ProgramFolder() { return "/fuzz/"; }
+std::string CurrentDir() { return "/fuzz/"; }
+bool FileExists(const std::string&) { return true; }
 
-// The same splitting the real platform applies to the bytes it reads.
-bool ReadLines(const std::string&, std::vector<std::string>& lines) {
-  lines = SplitLines(FileBytes);
-  return true;
+// The same streamed splitting and limits the real platform applies to the
+// bytes it reads.
+FileResult ReadLines(const std::string&, size_t maxBytes, const std::function<void(const std::string&)>& take) {
+  FileResult result;
+  if (FileBytes.size() > maxBytes) {
+    result.reason = "too large";
+    return result;
+  }
+  LineSplitter splitter(kMaxLineBytes, take);
+  splitter.Feed(FileBytes.data(), FileBytes.size());
+  splitter.Finish();
+  result.ok = true;
+  result.skippedLines = splitter.skipped;
+  return result;
 }
 
-bool WriteLinesAtomic(const std::string&, const std::vector<std::string>& lines) {
+FileResult WriteLinesAtomic(const std::string&, const std::vector<std::string>& lines) {
   Written = lines;
-  return true;
+  FileResult result;
+  result.ok = true;
+  return result;
 }
+
+FileResult LockFile(const std::string&, int& lock) {
+  lock = 1;
+  FileResult result;
+  result.ok = true;
+  return result;
+}
+void UnlockFile(int) {}
 
 int CreateTextFile(const std::string&) { return 1; }
 void WriteTextLine(int, const std::string& line) { Log.push_back(line); }

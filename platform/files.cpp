@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -17,9 +18,6 @@ using namespace detail;
 namespace {
 std::map<int, FILE*> OpenFiles;
 int NextFileHandle = 1;
-// A settings or score file is a few kilobytes; of anything absurd (a
-// runaway file) only the first 64 MB are read.
-constexpr size_t kMaxReadBytes = size_t{64} << 20;
 }  // namespace
 
 std::string ProgramFolder() {
@@ -60,25 +58,49 @@ bool CreateEmptyFile(const std::string& path) {
   return std::fclose(f) == 0;
 }
 
-bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
-  lines.clear();
-  if (!FileExists(path)) return false;
+FileResult ReadLines(const std::string& path, size_t maxBytes,
+                     const std::function<void(const std::string&)>& take) {
   FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::string bytes;
-  char buf[65536];
-  // Never past the cap, however the reads split the file.
-  while (bytes.size() < kMaxReadBytes) {
-    const size_t n = std::fread(buf, 1, std::min(sizeof buf, kMaxReadBytes - bytes.size()), f);
-    if (n == 0) break;
-    bytes.append(buf, n);
+  if (!f) return FileFailure("cannot open it", errno);
+  struct stat st{};
+  if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fclose(f);
+    return FileFailure("not a file", 0);
   }
+  const auto tooLarge = [maxBytes](uint64_t size) {
+    return FileFailure("too large to read: " + std::to_string(size) + " bytes, at most " +
+                           std::to_string(maxBytes),
+                       0);
+  };
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    std::fclose(f);
+    return tooLarge(static_cast<uint64_t>(st.st_size));
+  }
+  LineSplitter splitter(kMaxLineBytes, take);
+  char buf[65536];
+  size_t total = 0;
+  FileResult result;
+  result.ok = true;
+  for (;;) {
+    const size_t n = std::fread(buf, 1, sizeof buf, f);
+    if (n == 0) break;
+    total += n;
+    // It grew since it was measured.
+    if (total > maxBytes) {
+      result = tooLarge(total);
+      break;
+    }
+    splitter.Feed(buf, n);
+  }
+  if (result.ok && std::ferror(f)) result = FileFailure("reading failed", errno);
   std::fclose(f);
-  lines = SplitLines(bytes);
-  return true;
+  if (!result.ok) return result;
+  splitter.Finish();
+  result.skippedLines = splitter.skipped;
+  return result;
 }
 
-bool WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
+FileResult WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
   return detail::WriteFileAtomically(path, [&lines](FILE* f) {
     for (const std::string& line : lines)
       if (std::fwrite(line.data(), 1, line.size(), f) != line.size() || std::fputs("\r\n", f) < 0) return false;

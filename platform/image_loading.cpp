@@ -10,8 +10,9 @@
 namespace plat {
 namespace {
 
-// A PNG bigger than this cannot decode within the pixel limit anyway.
-constexpr long kMaxPngFileBytes = 256L << 20;
+// An image within the pixel limit stored without compression is 16 MB and a
+// little; the file's bytes are held while it is decoded.
+constexpr long kMaxPngFileBytes = 24L << 20;
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
   FILE* file = std::fopen(path.c_str(), "rb");

@@ -98,7 +98,8 @@ bool WriteOggVorbis(const std::string& path, const std::vector<float>& interleav
   if (interleaved.empty() || interleaved.size() % static_cast<size_t>(channels) != 0) return false;
   if (quality < -0.1f || quality > 1.0f) return false;
   return detail::WriteFileAtomically(
-      path, [&](FILE* file) { return Encode(file, interleaved, channels, rate, quality); });
+             path, [&](FILE* file) { return Encode(file, interleaved, channels, rate, quality); })
+      .ok;
 }
 
 }  // namespace plat

@@ -1,18 +1,30 @@
 // The platform: every service the framework takes from the machine, as plain
 // procedures over integer handles. Only this room includes SDL, OpenAL,
 // FreeType, libpng and libvorbis. Handle 0 always means "none"; an operation
-// that fails returns 0, an empty text or false and reports nothing.
+// that fails returns 0, an empty text or false and reports nothing; file reads
+// and writes return a FileResult that says why.
 //
 // Coordinates are canvas pixels (the virtual resolution), origin top-left,
 // y down; angles are degrees, clockwise on screen. Texts are Latin-1 bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace plat {
+
+// How a read or a write of a whole file ended. A failure says why in
+// reason, a short text for the log ("No space left on device").
+struct FileResult {
+  bool ok = false;
+  bool missing = false;      // failed because there is no such file
+  size_t skippedLines = 0;   // lines a reader left out for their length
+  std::string reason;
+  explicit operator bool() const { return ok; }
+};
 
 // ---------------------------------------------------------------- modules
 struct DisplayMode {
@@ -127,7 +139,8 @@ int TextHeight(const std::string& text);
 void SetAutoMidHandle(bool on);
 // Loads a PNG of any colour type and depth. masked: pure black (0, 0, 0)
 // becomes transparent in images with neither alpha nor tRNS. filtered: smooth
-// scaling, else crisp. 0 for a missing, broken or oversized (> 64M pixels) file.
+// scaling, else crisp. 0 for a missing, broken or oversized file (over 4M
+// pixels, 2048 x 2048, or 24 MB: an image costs three times its pixels' bytes).
 int LoadImage(const std::string& path, bool masked, bool filtered);
 // Loads a PNG cut into cells of cellW x cellH, row by row, frames from cell
 // first on; fewer than count when the sheet ends first. 0 when no whole cell
@@ -153,7 +166,8 @@ bool ImagesOverlap(int image1, int frame1, float x1, float y1, float sx1, float 
 int GrabBackBuffer();
 void FreeImage(int image);
 // Writes RGBA pixels as a PNG at compression level 0-9.
-bool SavePng(const std::string& path, int width, int height, const uint8_t* rgba, int level);
+// Written as WriteLinesAtomic writes, through a temporary file of its own.
+FileResult SavePng(const std::string& path, int width, int height, const uint8_t* rgba, int level);
 
 // ---------------------------------------------------------------- audio
 int CountAudioDrivers();
@@ -219,13 +233,34 @@ std::string CurrentDir();
 bool FileExists(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool CreateEmptyFile(const std::string& path);
-// Reads a text file as lines: a line ends at LF, NUL or the end of the
-// file, and every CR is dropped. Of a file over 64 MB only the first 64 MB
-// are read. False when it cannot be opened.
-bool ReadLines(const std::string& path, std::vector<std::string>& lines);
-// Writes the lines, each followed by CR LF, to a temporary file beside the
-// target and renames it over the target, so a failed write keeps the old file.
-bool WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
+
+// Reads a text file line by line, handing each line to take as it is read,
+// so no more than one line is held: a line ends at LF, NUL or the end of the
+// file, every CR is dropped, and an empty file is one empty line. A file of
+// more than maxBytes is refused whole before any line is handed on; a line
+// over kMaxLineBytes is left out and counted, so a reader holds at most that
+// much whatever the file. After a failure the lines already handed on are to
+// be dropped (a file that grows while it is read).
+constexpr size_t kMaxLineBytes = size_t{2} << 20;
+FileResult ReadLines(const std::string& path, size_t maxBytes,
+                     const std::function<void(const std::string&)>& take);
+// Writes the lines, each followed by CR LF, as a whole: into a temporary file
+// of its own beside the target, flushed to the disk and renamed over the
+// target, so a failed or killed write keeps the old file and two writers
+// never mix. A symbolic link is written through (the link stays, its target
+// changes); a target without any write permission bit is left alone, for
+// whoever runs the program, and the write fails.
+FileResult WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
+// Removes what killed writes left behind: the temporary files of ours whose
+// writer no longer runs (or that are over an hour old). Given a folder, all
+// of them in it; given a file, those of its target (through a symbolic link)
+// and the "<target>.tmp" an earlier version of the program wrote.
+void RemoveStaleTemporaries(const std::string& path);
+// Takes an advisory lock (flock) on the lock file "<target>.lock" beside the
+// file's target, for a read-change-write of a file that other copies of the
+// program share. Waits up to 5 seconds for another holder. lock is 0 on failure.
+FileResult LockFile(const std::string& path, int& lock);
+void UnlockFile(int lock);
 // A file kept open for appending lines (the log). 0 when it cannot be created.
 int CreateTextFile(const std::string& path);
 void WriteTextLine(int file, const std::string& line);

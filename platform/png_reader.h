@@ -7,9 +7,10 @@
 
 namespace plat::detail {
 
-// A header may claim up to 2^31 pixels a side; past this many pixels (256 MB
-// of ARGB) a file is refused before anything is allocated for it.
-constexpr uint64_t kMaxPngPixels = uint64_t{64} << 20;
+// A header may claim up to 2^31 pixels a side; past this many pixels (2048 x
+// 2048: 16 MB of ARGB, held twice once it is a texture) a file is refused
+// before anything is allocated for it. The game's sheets are 320 x 320.
+constexpr uint64_t kMaxPngPixels = uint64_t{4} << 20;
 
 struct DecodedPng {
   int width = 0, height = 0;

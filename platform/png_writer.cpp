@@ -46,9 +46,9 @@ bool WritePngStream(FILE* file, int width, int height, const uint8_t* rgba, int 
 
 // Writes beside the target and renames over it, so a reader never sees half
 // a file and a failed write keeps the previous one.
-bool SavePng(const std::string& path, int width, int height, const uint8_t* rgba, int level) {
-  if (width <= 0 || height <= 0 || !rgba || path.empty()) return false;
-  if (width > 0x7fffff / 4 || height > 0x7fffff) return false;
+FileResult SavePng(const std::string& path, int width, int height, const uint8_t* rgba, int level) {
+  if (width <= 0 || height <= 0 || !rgba || path.empty() || width > 0x7fffff / 4 || height > 0x7fffff)
+    return detail::FileFailure("no picture to save", 0);
   if (level < 0) level = 0;
   if (level > 9) level = 9;
   return detail::WriteFileAtomically(

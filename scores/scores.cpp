@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scores/score_table.h"
+
 ScoresList LocalScores;
 std::string PlayerName = "Player";
 std::string OnlineUser;
@@ -21,6 +23,7 @@ void MakeScoreTables() {
   PlayerName = "Player";
   OnlineUser.clear();
   OnlinePassword.clear();
+  ScoreFileRecords.clear();
 }
 
 void SortScores(ScoresList& list) {

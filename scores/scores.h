@@ -38,7 +38,7 @@ extern std::string OnlineUser;            // the score service's account, kept i
 extern std::string OnlinePassword;
 
 // Makes the whole-run score state afresh: an empty list, PlayerName "Player",
-// an empty account.
+// an empty account, no file read yet.
 void MakeScoreTables();
 
 // Stable sort by Compare: newest first, equal timestamps keep their order.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "display/notices.h"
 #include "util/game_identity.h"
 #include "screens/name_entry.h"
 #include "scores/score_table.h"
@@ -23,5 +24,11 @@ void RecordFinishedGame(int quit) {
   SortScores(LocalScores);
   // Saved at once as well as at the farewell, so a crash or a killed process
   // later in the session does not lose the game.
-  SaveScores();
+  SaveScoresAndReport();
+}
+
+bool SaveScoresAndReport() {
+  if (SaveScores()) return true;
+  ShowNotice("Scores Not Saved", 1);
+  return false;
 }

@@ -4,6 +4,7 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
+#include "display/notices.h"
 #include "util/game_identity.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
@@ -81,7 +82,7 @@ void GraphicsColumn(int Y, int arrows) {
   if (apply) {
     // Re-opening the display reloads every asset, in a game as on the title.
     SettingsPanelOpen = 0;
-    WriteSettings();
+    WriteSettingsAndReport();
     ApplyDisplaySettings();
   }
 }
@@ -114,6 +115,12 @@ void MakeSettingsPanelState() {
   SettingsPanelOpen = 0;
   SettingsPanelY = -300;
   PlayerCount = GamePlayerCount;
+}
+
+bool WriteSettingsAndReport() {
+  if (WriteSettings()) return true;
+  ShowNotice("Settings Not Saved", 1);
+  return false;
 }
 
 const char* SizeVerdict(int height, int* r, int* g, int* b) {

@@ -11,8 +11,32 @@
 #include "util/fields.h"
 
 std::vector<std::string> AudioDriverNames;
+bool SettingsFileRefused = false;
 
 namespace {
+
+// What reading a file would log, each text once with how often it came, so a
+// file of ten thousand "ESS" lines logs one line.
+struct ReadingLog {
+  std::vector<std::pair<std::string, int>> entries;
+  void Add(const std::string& text) {
+    for (auto& entry : entries)
+      if (entry.first == text) {
+        ++entry.second;
+        return;
+      }
+    entries.emplace_back(text, 1);
+  }
+  void Write() const {
+    for (const auto& [text, count] : entries)
+      DebugLog(count == 1 ? text : text + " (" + std::to_string(count) + " times)");
+  }
+};
+
+int ReadVolume(const std::string& text) {
+  const int value = ReadSettingsNumber(text);
+  return value > kMaxVolume ? kMaxVolume : value;
+}
 
 // Only ASCII letters change: the keys and keywords compared against are ASCII.
 std::string Upper(std::string text) {
@@ -44,8 +68,9 @@ int ReadSettingsNumber(const std::string& text) {
   return static_cast<int>(magnitude);
 }
 
-void ApplySettingsLine(const std::string& line, const std::vector<std::string>& driverNames,
-                       bool& driverNamed) {
+namespace {
+void ApplyLine(const std::string& line, const std::vector<std::string>& driverNames, bool& driverNamed,
+               ReadingLog& log) {
   const std::string key = Upper(Trim(GetField(line, "=", 1)));
   // Field 2 of a line without "=" is the whole line, so "ESS" alone still counts.
   const std::string value = Trim(GetField(line, "=", 2));
@@ -58,31 +83,31 @@ void ApplySettingsLine(const std::string& line, const std::vector<std::string>& 
     const std::string word = Upper(value);
     if (word == "TRUE" || word == "ON") {
       Settings.Fullscreen = 1;
-      DebugLog("\tSetting to Fullscreen");
+      log.Add("\tSetting to Fullscreen");
     }
   } else if (key == "GFX ENGINE" || key == "GFXENGINE") {
     const std::string word = Upper(value);
     if (word == "DX9") {
       Settings.GfxEngine = 1;
-      DebugLog("\tDirectX 9 Mode");
+      log.Add("\tDirectX 9 Mode");
     } else if (word == "DX7") {
       Settings.GfxEngine = 2;
-      DebugLog("\tDirectX 7 Mode");
+      log.Add("\tDirectX 7 Mode");
     }
   } else if (key == "WIDTH") {
     Settings.Width = ReadSettingsNumber(value);
   } else if (key == "HEIGHT") {
     Settings.Height = ReadSettingsNumber(value);
   } else if (key == "MASTER") {
-    Settings.MasterVolume = ReadSettingsNumber(value);
+    Settings.MasterVolume = ReadVolume(value);
   } else if (key == "SOUND") {
-    Settings.SoundVolume = ReadSettingsNumber(value);
+    Settings.SoundVolume = ReadVolume(value);
   } else if (key == "MUSIC") {
-    Settings.MusicVolume = ReadSettingsNumber(value);
+    Settings.MusicVolume = ReadVolume(value);
   } else if (key == "ESS") {
     // Any value, 0 included: the line's presence is the switch.
     Settings.SlowSystem = 1;
-    DebugLog("\tAssuming Emergency Slow System values.");
+    log.Add("\tAssuming Emergency Slow System values.");
   } else if (key == "KEY") {
     const int index = ReadSettingsNumber(GetField(value, ",", 1));
     const int code = ReadSettingsNumber(GetField(value, ",", 2));
@@ -90,12 +115,40 @@ void ApplySettingsLine(const std::string& line, const std::vector<std::string>& 
       KeyBindings[static_cast<size_t>(index)] = code;
   }
 }
+}  // namespace
+
+void ApplySettingsLine(const std::string& line, const std::vector<std::string>& driverNames,
+                       bool& driverNamed) {
+  ReadingLog log;
+  ApplyLine(line, driverNames, driverNamed, log);
+  log.Write();
+}
 
 void ApplySettingsLines(const std::vector<std::string>& lines,
                         const std::vector<std::string>& driverNames) {
   bool driverNamed = false;
-  for (const std::string& line : lines) ApplySettingsLine(line, driverNames, driverNamed);
+  ReadingLog log;
+  for (const std::string& line : lines) ApplyLine(line, driverNames, driverNamed, log);
+  log.Write();
   if (!driverNamed) Settings.AudioDriverIndex = ChooseAudioDriver(driverNames);
+}
+
+plat::FileResult ReadSettingsFile(const std::string& path, const std::vector<std::string>& driverNames) {
+  const SettingsRecord settingsBefore = Settings;
+  const std::vector<int> keysBefore = KeyBindings;
+  bool driverNamed = false;
+  ReadingLog log;
+  plat::FileResult read = plat::ReadLines(path, kMaxSettingsFileBytes, [&](const std::string& line) {
+    ApplyLine(line, driverNames, driverNamed, log);
+  });
+  if (!read) {
+    Settings = settingsBefore;
+    KeyBindings = keysBefore;
+    return read;
+  }
+  log.Write();
+  if (!driverNamed) Settings.AudioDriverIndex = ChooseAudioDriver(driverNames);
+  return read;
 }
 
 int ChooseAudioDriver(const std::vector<std::string>& names) {
@@ -148,7 +201,7 @@ std::vector<std::string> SettingsFileLines(const std::vector<std::string>& drive
   return lines;
 }
 
-bool WriteSettingsFile(const std::string& path, const std::vector<std::string>& driverNames) {
+plat::FileResult WriteSettingsFile(const std::string& path, const std::vector<std::string>& driverNames) {
   return plat::WriteLinesAtomic(path, SettingsFileLines(driverNames));
 }
 
@@ -160,12 +213,22 @@ void ReadSettings() {
   const int drivers = plat::CountAudioDrivers();
   for (int i = 0; i < drivers; ++i) AudioDriverNames.push_back(plat::AudioDriverName(i));
 
-  std::vector<std::string> lines;
-  if (plat::ReadLines(SettingsFilePath(), lines))
+  SettingsFileRefused = false;
+  const std::string path = SettingsFilePath();
+  bool driverChosen = false;
+  // No file: the defaults stand, and nothing is said.
+  if (plat::FileExists(path)) {
     DebugLog("\tReading Setup File");
-  else
-    lines.clear();  // no file: the defaults stand
-  ApplySettingsLines(lines, AudioDriverNames);
+    const plat::FileResult read = ReadSettingsFile(path, AudioDriverNames);
+    driverChosen = read.ok;
+    if (!read && !read.missing) {
+      SettingsFileRefused = true;
+      DebugLog("\tSetup File Not Read : " + path + " : " + read.reason + " (it will not be written over)");
+    }
+    if (read.skippedLines > 0)
+      DebugLog("\tSetup File : " + std::to_string(read.skippedLines) + " overlong lines left out");
+  }
+  if (!driverChosen) Settings.AudioDriverIndex = ChooseAudioDriver(AudioDriverNames);
 
   DebugLog("Setting Audio Driver");
   const std::string driver = DriverName(AudioDriverNames, Settings.AudioDriverIndex);
@@ -181,4 +244,13 @@ void ReadSettings() {
   DebugLog("");
 }
 
-void WriteSettings() { WriteSettingsFile(SettingsFilePath(), AudioDriverNames); }
+plat::FileResult WriteSettings() {
+  const std::string path = SettingsFilePath();
+  plat::FileResult written;
+  if (SettingsFileRefused)
+    written.reason = "not written over: it could not be read at start-up";
+  else
+    written = WriteSettingsFile(path, AudioDriverNames);
+  if (!written) DebugLog("\tSettings Not Saved : " + path + " : " + written.reason);
+  return written;
+}

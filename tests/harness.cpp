@@ -1,7 +1,10 @@
 #include "tests/harness.h"
 #include "platform/testing/testing.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +64,23 @@ std::string MakeProgramFolder(bool withFiles) {
     for (const char* leftover : {"nuscores.dat", "crash.dat"}) fs::remove(folder + "Files/" + GameFolder() + leftover);
   }
   return folder;
+}
+
+DiskFull::DiskFull(uint64_t bytes) {
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  oldSoft_ = limit.rlim_cur;
+  oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  limit.rlim_cur = bytes;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+DiskFull::~DiskFull() {
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = oldSoft_;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, oldHandler_);
 }
 
 std::string ReadFile(const std::string& path) {

@@ -3,6 +3,7 @@
 // captured as an exit code.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,21 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 // The file's lines as the program's readers see them.
 std::vector<std::string> ReadLines(const std::string& path);
+
+// A full disk, for as long as it lives: no file may grow past bytes (writes
+// past it fail with EFBIG instead of stopping the process). Tests run as
+// root, whom permissions do not stop, so this is how a write is made to fail.
+class DiskFull {
+ public:
+  explicit DiskFull(uint64_t bytes = 0);
+  ~DiskFull();
+  DiskFull(const DiskFull&) = delete;
+  DiskFull& operator=(const DiskFull&) = delete;
+
+ private:
+  uint64_t oldSoft_ = 0;
+  void (*oldHandler_)(int) = nullptr;
+};
 
 struct Run {
   std::string folder;                      // the program folder

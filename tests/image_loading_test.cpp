@@ -50,7 +50,7 @@ int ChannelsOf(int colourType) {
 bool WriteFixture(const std::string& path, const plat::TestPng& png) {
   if (png.colourType == 6 && png.bitDepth == 8 && !png.interlaced) {
     std::vector<uint8_t> rgba(png.samples.begin(), png.samples.end());
-    return plat::SavePng(path, png.width, png.height, rgba.data(), 6);
+    return plat::SavePng(path, png.width, png.height, rgba.data(), 6).ok;
   }
   return plat::TestWritePng(path, png);
 }
@@ -353,6 +353,24 @@ TEST_F(ImageLoading, TheDecoderRefusesImagesAboveItsPixelLimitBeforeDecoding) {
   EXPECT_FALSE(plat::detail::DecodePng(data, bytes.size(), false, out, 15));
   EXPECT_TRUE(out.argb.empty());
   EXPECT_EQ(out.width, 0);
+}
+
+// A sheet costs its pixels twice over (the copy kept for reads, the
+// texture), so the loader's limit keeps any one file to some 50 MB: 2048 x
+// 2048 loads, a pixel more does not (8192 x 8192 once took 694 MB).
+TEST_F(ImageLoading, ASheetLargerThan2048By2048IsRefused) {
+  const struct {
+    int width, height;
+    bool loads;
+  } cases[] = {{2048, 2048, true}, {4096, 1024, true}, {2049, 2048, false}, {4096, 1025, false}};
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> rgba(static_cast<size_t>(c.width) * c.height * 4, 0);
+    const std::string path = Path(std::to_string(c.width) + "x" + std::to_string(c.height) + ".png");
+    ASSERT_TRUE(plat::SavePng(path, c.width, c.height, rgba.data(), 1));
+    const int image = plat::LoadImage(path, false, false);
+    EXPECT_EQ(image != 0, c.loads) << c.width << " x " << c.height;
+    if (image) plat::FreeImage(image);
+  }
 }
 
 TEST_F(ImageLoading, GrabbingTheBackBufferGivesAnOpaqueCanvasSizedImage) {

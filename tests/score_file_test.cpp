@@ -258,22 +258,28 @@ TEST_F(ScoreFile, AnInterruptedSaveKeepsThePreviousFile) {
   ASSERT_TRUE(SaveScores());
   const std::string previous = harness::ReadFile(folder + ScoreFileName);
 
-  // Killed after writing part of the temporary file: the stale file is not read.
-  harness::WriteFile(folder + ScoreFileName + ".tmp", previous.substr(0, previous.size() / 3));
+  // Killed after writing part of its temporary file: the stale file is not
+  // read, and the next start-up clears it away (with an earlier version's).
+  const std::string stale = folder + ScoreFileName + ".tmp.999999999.AbC123";
+  harness::WriteFile(stale, previous.substr(0, previous.size() / 3));
+  harness::WriteFile(folder + ScoreFileName + ".tmp", previous.substr(0, previous.size() / 2));
   Reload();
   ASSERT_EQ(LocalScores.size(), 2u);
-  // The next save replaces both.
   LocalScores.push_back(Record(30, "Cy", 300));
   ASSERT_TRUE(SaveScores());
+  plat::RemoveStaleTemporaries(folder + ScoreFileName);
+  EXPECT_FALSE(plat::FileExists(stale));
   EXPECT_FALSE(plat::FileExists(folder + ScoreFileName + ".tmp"));
   Reload();
   EXPECT_EQ(LocalScores.size(), 3u);
   const std::string three = harness::ReadFile(folder + ScoreFileName);
 
   // A save that cannot write its temporary file reports failure and changes nothing.
-  ASSERT_EQ(::mkdir((folder + ScoreFileName + ".tmp").c_str(), 0700), 0);
   LocalScores.push_back(Record(40, "Di", 400));
-  EXPECT_FALSE(SaveScores());
+  {
+    harness::DiskFull full(100);
+    EXPECT_FALSE(SaveScores());
+  }
   EXPECT_EQ(harness::ReadFile(folder + ScoreFileName), three);
 }
 

@@ -141,11 +141,34 @@ TEST_F(Screenshot, AFailedSaveSaysSoInTheLogAndTheNotice) {
   TakeScreenshot();
   EXPECT_TRUE(Shots().empty());
   const std::vector<std::string> log = LogLines();
-  ASSERT_EQ(log.size(), 6u);
+  ASSERT_EQ(log.size(), 7u);
   EXPECT_EQ(log[4], "\tSaved Screenshot 0");
+  // The failure names the file and the reason.
+  EXPECT_EQ(log[5].rfind("\tScreenshot Not Saved : " + FilesFolder(), 0), 0u) << log[5];
+  EXPECT_NE(log[5].find(".png : the picture could not be read back"), std::string::npos) << log[5];
   ASSERT_EQ(NoticeList.size(), 1u);
   EXPECT_EQ(NoticeList.front().txt, "Screenshot Not Saved");
   EXPECT_EQ(plat::CurrentDir(), FilesFolder() + GameFolder());
+}
+
+// A full disk: the log names the file and the system's reason, the notice
+// says so, and neither a damaged picture nor a temporary file is left.
+TEST_F(Screenshot, AFullDiskIsReportedAndLeavesNothingBehind) {
+  DrawPicture();
+  {
+    harness::DiskFull full(1000);
+    TakeScreenshot();
+  }
+  EXPECT_TRUE(Shots().empty());
+  for (const auto& entry : fs::directory_iterator(FilesFolder()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  const std::vector<std::string> log = LogLines();
+  ASSERT_EQ(log.size(), 7u);
+  EXPECT_EQ(log[4], "\tSaved Screenshot 0");
+  EXPECT_EQ(log[5].rfind("\tScreenshot Not Saved : " + FilesFolder(), 0), 0u) << log[5];
+  EXPECT_NE(log[5].find(".png : writing failed: File too large"), std::string::npos) << log[5];
+  ASSERT_EQ(NoticeList.size(), 1u);
+  EXPECT_EQ(NoticeList.front().txt, "Screenshot Not Saved");
 }
 
 }  // namespace

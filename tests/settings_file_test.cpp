@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "settings/controls.h"
 #include "settings/settings.h"
+#include "tests/harness.h"
 
 // A mismatch names every field of both records.
 void PrintTo(const SettingsRecord& s, std::ostream* os) {
@@ -75,9 +76,7 @@ class SettingsFileTest : public ::testing::Test {
 
   // The reading path ReadSettings takes, on a file of this folder.
   void ReadFile(const std::string& name, const Lines& drivers) {
-    Lines lines;
-    ASSERT_TRUE(plat::ReadLines(PathOf(name), lines));
-    ApplySettingsLines(lines, drivers);
+    ASSERT_TRUE(ReadSettingsFile(PathOf(name), drivers));
   }
 
   fs::path dir_;
@@ -213,6 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Height=720", &SettingsRecord::Height, 720, {}},
         LineCase{"Master=150", &SettingsRecord::MasterVolume, 150, {}},
         LineCase{"Master=1.5", &SettingsRecord::MasterVolume, 1, {}},
+        // A volume is held to four times full: a damaged number is not kept.
+        LineCase{"Master = 2147483647", &SettingsRecord::MasterVolume, kMaxVolume, {}},
+        LineCase{"Sound=401", &SettingsRecord::SoundVolume, 400, {}},
+        LineCase{"Music=-999999999999", &SettingsRecord::MusicVolume, 400, {}},
+        LineCase{"Sound=400", &SettingsRecord::SoundVolume, 400, {}},
         LineCase{"SOUND = 7", &SettingsRecord::SoundVolume, 7, {}},
         LineCase{"music=0", &SettingsRecord::MusicVolume, 0, {}},
         LineCase{"ESS=0", &SettingsRecord::SlowSystem, 1, kEssLog},
@@ -367,22 +371,32 @@ TEST_F(SettingsFileTest, WriteIntoMissingFolderFailsQuietly) {
 TEST_F(SettingsFileTest, WriteReplacesTheOldFile) {
   WriteBytes("Setup.ini", std::string(5000, 'x'));
   ASSERT_TRUE(WriteSettingsFile(PathOf("Setup.ini"), {"A", "B"}));
-  Lines lines;
-  ASSERT_TRUE(plat::ReadLines(PathOf("Setup.ini"), lines));
-  EXPECT_EQ(lines, DefaultFileLines());
+  EXPECT_EQ(harness::ReadLines(PathOf("Setup.ini")), DefaultFileLines());
 }
 
-TEST_F(SettingsFileTest, OfARunawayFileOnlyTheFirst64MBAreRead) {
-  // The cap falls just after the "W" of the line that follows the junk.
-  constexpr size_t kCap = size_t{64} << 20;
-  std::string bytes(kCap - 2, 'x');
-  bytes += "\nWidth=99\n";
+// A runaway file used to be read up to 64 MB (costing gigabytes as lines)
+// and its head applied; now it is refused whole and changes nothing.
+TEST_F(SettingsFileTest, ARunawayFileIsRefusedWhole) {
+  std::string bytes = "Width=99\n";
+  bytes += std::string(kMaxSettingsFileBytes, '\n');
   WriteBytes("Setup.ini", bytes);
-  Lines lines;
-  ASSERT_TRUE(plat::ReadLines(PathOf("Setup.ini"), lines));
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].size(), kCap - 2);
-  EXPECT_EQ(lines[1], "W");
+  Settings.Width = 640;
+  const plat::FileResult read = ReadSettingsFile(PathOf("Setup.ini"), {"A"});
+  EXPECT_FALSE(read);
+  EXPECT_FALSE(read.missing);
+  EXPECT_NE(read.reason.find("too large"), std::string::npos) << read.reason;
+  EXPECT_EQ(Settings.Width, 640);
+}
+
+// A file of ten thousand lines that each log the same thing logs it once,
+// with the count; lines logged once stay as they were.
+TEST_F(SettingsFileTest, RepeatedLogLinesAreLoggedOnceWithACount) {
+  std::string bytes = "Fullscreen=on\n";
+  for (int i = 0; i < 10000; ++i) bytes += i % 2 ? "ESS\n" : "GfxEngine=DX9\n";
+  WriteBytes("Setup.ini", bytes);
+  ReadFile("Setup.ini", {"A"});
+  EXPECT_EQ(TakeLog(), (Lines{"\tSetting to Fullscreen", "\tDirectX 9 Mode (5000 times)",
+                              "\tAssuming Emergency Slow System values. (5000 times)"}));
 }
 
 // Damaged files: the reader neither crashes nor hangs, and what it keeps is sane.

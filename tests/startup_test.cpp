@@ -211,11 +211,14 @@ TEST(Program, AFailedSettingsWriteKeepsTheOldFileAndAnUnwritableLogIsSkipped) {
   ProgramRun p;
   const std::string old = "Width=1024\r\nHeight=768\r\n";
   harness::WriteFile(p.run.Files() + "Setup.ini", old);
-  // A folder where the temporary file and the log would go: neither can be made.
-  fs::create_directory(p.run.Files() + "Setup.ini.tmp");
+  // The disk is full (the temporary file gets no further than 64 bytes), and
+  // a folder stands where the log would go.
   fs::create_directory(p.run.Files() + "Debug.txt");
   p.player.holds = {{vk::Escape, 10, 12}};
-  ASSERT_TRUE(p.Start());
+  {
+    harness::DiskFull full(64);
+    ASSERT_TRUE(p.Start());
+  }
   EXPECT_EQ(p.run.exitCode, 0);
   EXPECT_EQ(harness::ReadFile(p.run.Files() + "Setup.ini"), old);
 }
