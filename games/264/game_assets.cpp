@@ -4,6 +4,7 @@
 #include "display/engine_test.h"
 #include "game.h"
 #include "game_state.h"
+#include "level_decoding.h"
 #include "platform/platform.h"
 
 namespace {
@@ -24,6 +25,15 @@ void LoadGameImages() {
   if (GameLogo == 0) DebugLog("\tlogo.png is missing: the title shows no game logo");
   GameSprites = LoadSheet("gfx.png");
   LevelImages = LoadSheet("levs.png");
+  // A sheet whose first cell ends the level set holds no level to play.
+  if (LevelImages != 0) {
+    const DecodedLevel first = ReadLevelCell(0);
+    if (first.completion || !first.hasStart) {
+      plat::FreeImage(LevelImages);
+      LevelImages = 0;
+      DebugLog("\tlevs.png holds no level: the game cannot be played");
+    }
+  }
 }
 
 std::string MissingGameImage() {
