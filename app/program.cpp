@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <cstdio>
+
 #include "app/about_page.h"
 #include "app/front_end.h"
 #include "audio/sfx.h"
@@ -24,6 +26,22 @@
 namespace {
 bool Entered = false;
 const char* const kHyphens = "----------------------------";
+
+// Files/ holds all the program shows and keeps: without it, or without its
+// shared or game folder, the screen is nearly empty and nothing is saved.
+// Said in the log, or on stderr when there is no log; true when missing.
+bool ReportMissingFiles() {
+  for (const std::string& folder : {FilesFolder(), FilesFolder() + "Common/", FilesFolder() + GameFolder()}) {
+    if (plat::FolderReadable(folder)) continue;
+    const std::string what = folder + " is missing or unreadable: the game's files can be neither loaded nor saved";
+    if (DebugLogOpen())
+      DebugLog("\t" + what);
+    else
+      std::fprintf(stderr, "%s: %s\n", GameName.c_str(), what.c_str());
+    return true;
+  }
+  return false;
+}
 }  // namespace
 
 void MakeProgramTables() {
@@ -62,6 +80,7 @@ void StartUp() {
   DebugLog(kHyphens);
   DebugLog("");
   DebugLog("Loading");
+  const bool filesMissing = ReportMissingFiles();
 
   // Killed saves leave their temporary files; the files they were for are whole.
   plat::RemoveStaleTemporaries(FilesFolder());
@@ -77,6 +96,8 @@ void StartUp() {
   const uint32_t loadingEnds = plat::Millis() + 2500;
   ApplyDisplaySettings();
   PauseState = 0;
+  // After the set-up, whose self-test frames would see a notice expire.
+  if (filesMissing) ShowNotice("Game Files Missing");
   DebugLog("Finished Loading");
   // The loading picture stays at least 2.5 seconds.
   while (plat::Millis() < loadingEnds) {

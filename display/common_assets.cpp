@@ -60,6 +60,14 @@ void LoadFonts() {
     for (int size = 0; size <= 8; ++size)
       SizedFonts[(set - 1) * 10 + size] =
           plat::LoadFont(faces[set - 1], static_cast<int>(kSizedPixels[size] * choice.scale));
+  // The built-in font stands in for a face that did not load: one line per
+  // file, however many sizes it failed at.
+  for (int face = 0; face < 3; ++face) {
+    bool failed = false;
+    for (int slot = 1; slot <= 13; ++slot) failed = failed || (kSlots[slot].face == face && FontSlots[slot] == 0);
+    for (int size = 0; size <= 8; ++size) failed = failed || SizedFonts[face * 10 + size] == 0;
+    if (failed) DebugLog("	" + faces[face] + " is missing or damaged: the built-in font stands in");
+  }
 }
 }  // namespace
 
@@ -86,6 +94,7 @@ void LoadCommonAssets() {
   // Each load replaces its sounds: the old ones go once nothing plays them.
   plat::FreeSound(JingleSound);
   JingleSound = plat::LoadSound("open.ogg");
+  if (JingleSound == 0) DebugLog("\topen.ogg is missing or damaged: no jingle");
 
   if (firstLoad) {
     BeginFrame(1);
@@ -115,6 +124,7 @@ void LoadCommonAssets() {
       DebugLog("\tSFX(" + std::to_string(n) + ")");
       plat::FreeSound(SfxSounds[n]);
       SfxSounds[n] = plat::LoadSound(name);
+      if (SfxSounds[n] == 0) DebugLog(std::string("\t") + name + " is damaged: the effect stays silent");
     }
   }
   DebugLog("Sounds loaded");

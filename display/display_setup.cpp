@@ -19,7 +19,9 @@ int DisplayOpen = 0;
 
 namespace {
 constexpr int kMaxModes = 2499;
-const char* const kCrashMarker = "crash.dat";
+// In the game's folder by its full path: whatever the current folder, the
+// marker is never made outside the program's tree.
+std::string CrashMarker() { return FilesFolder() + GameFolder() + "crash.dat"; }
 const char* const kRule = "-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 const char* DriverName(int backend) {
   switch (backend) {
@@ -145,7 +147,7 @@ void ApplyDisplaySettings() {
   }
 
   // A set-up that died with OpenGL is retried with the second back end.
-  if (plat::FileExists(kCrashMarker) && Settings.GfxEngine == 0) Settings.GfxEngine = 1;
+  if (plat::FileExists(CrashMarker()) && Settings.GfxEngine == 0) Settings.GfxEngine = 1;
   if (const char* name = DriverName(Settings.GfxEngine)) DebugLog(std::string("\tUsing ") + name);
   plat::SelectGraphicsDriver(Settings.GfxEngine);
 
@@ -162,7 +164,7 @@ void ApplyDisplaySettings() {
   DebugLog("\tResolution : " + std::to_string(DisplayWidth) + "x" + std::to_string(DisplayHeight) +
            "," + std::to_string(depth));
 
-  plat::CreateEmptyFile(kCrashMarker);
+  plat::CreateEmptyFile(CrashMarker());
   if (!OpenWithAnyBackEnd(depth)) {
     // Nothing can be shown: running on would play blind, and the marker
     // must stay so the next start takes its fallback.
@@ -184,5 +186,5 @@ void ApplyDisplaySettings() {
   if (GameAssetLoader) GameAssetLoader();
 
   DebugLog(kRule);
-  plat::DeleteFile(kCrashMarker);
+  plat::DeleteFile(CrashMarker());
 }

@@ -141,6 +141,15 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
     OpenError = "no window can be made (test mode)";
     return false;
   }
+  // With no window system SDL falls back to its offscreen driver: a window
+  // no one sees, with no key that reaches it. Only test mode runs headless.
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (!Run.test.enabled &&
+      (!video || SDL_strcmp(video, "offscreen") == 0 || SDL_strcmp(video, "dummy") == 0)) {
+    OpenError = std::string("no window system to show a window on: SDL found only its ") +
+                (video ? video : "no") + " video driver";
+    return false;
+  }
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (depth > 0) flags |= SDL_WINDOW_FULLSCREEN;
   Scr.window = SDL_CreateWindow(WindowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

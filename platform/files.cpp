@@ -1,4 +1,5 @@
 // Files and folders. Paths are relative to the current folder unless absolute.
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,13 @@ std::string ProgramFolder() {
 }
 
 bool ChangeDir(const std::string& path) { return ::chdir(path.c_str()) == 0; }
+
+bool FolderReadable(const std::string& path) {
+  DIR* dir = ::opendir(path.c_str());
+  if (!dir) return false;
+  ::closedir(dir);
+  return true;
+}
 
 std::string CurrentDir() {
   std::error_code ec;

@@ -229,6 +229,8 @@ bool JoystickButton(int port, int button);
 // ---------------------------------------------------------------- files
 std::string ProgramFolder();                         // with a trailing '/'
 bool ChangeDir(const std::string& path);
+// True when the folder exists and its entries can be listed.
+bool FolderReadable(const std::string& path);
 std::string CurrentDir();
 bool FileExists(const std::string& path);
 bool DeleteFile(const std::string& path);

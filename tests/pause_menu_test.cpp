@@ -76,6 +76,17 @@ TEST_F(PauseMenuTest, DownThenFireQuitsAndAHeldDownMovesOnce) {
   EXPECT_EQ(Open(), 1) << "fire on Continue";
 }
 
+TEST_F(PauseMenuTest, FireHeldOnOpeningChoosesNothingUntilLetGoAndPressedAgain) {
+  // Space or a player's fire held as the menu opens, through a move to Quit.
+  for (int key : {int(vk::Space), int(vk::Z)}) {
+    holds = {{key, 0, 12}, {vk::Down, 6, 7}, {vk::Escape, 20, 21}};
+    EXPECT_EQ(Open(), 1) << "key " << key << ": Continue, taken by the later Escape";
+    EXPECT_GE(Frames(), 20) << "key " << key << ": chosen while the key was still held from the opening";
+  }
+  holds = {{vk::Space, 0, 12}, {vk::Down, 14, 15}, {vk::Space, 18, 19}};
+  EXPECT_EQ(Open(), 99) << "let go, moved, pressed again";
+}
+
 TEST_F(PauseMenuTest, UpFromContinueSelectsQuitAndEscapeTakesTheSelectedItem) {
   holds = {{vk::Up, 5, 6}, {vk::Escape, 10, 11}};
   EXPECT_EQ(Open(), 99);

@@ -41,9 +41,9 @@ inline uint32_t ColourOf(char c) {
 
 using Map = std::vector<std::string>;   // up to 16 rows of up to 16 characters
 
-// A 320 x 320 level file: cell i holds maps[i]; the cell after them is a
-// completion marker.
-inline int MakeLevelImages(const std::vector<Map>& maps) {
+// The pixels (RGBA) of a 320 x 320 level file: cell i holds maps[i]; with
+// completionCell, the cell after them is a completion marker.
+inline std::vector<uint8_t> LevelSheetPixels(const std::vector<Map>& maps, bool completionCell = true) {
   std::vector<uint8_t> rgba(320 * 320 * 4, 0);
   auto put = [&](int cell, int x, int y, uint32_t argb) {
     uint8_t* p = &rgba[((16 * (cell / 20) + y) * 320 + 16 * (cell % 20) + x) * 4];
@@ -52,12 +52,24 @@ inline int MakeLevelImages(const std::vector<Map>& maps) {
     p[2] = argb & 255;
     p[3] = argb >> 24;
   };
-  for (size_t cell = 0; cell < maps.size(); ++cell)
+  for (size_t cell = 0; cell < maps.size() && cell < 400; ++cell)
     for (size_t y = 0; y < maps[cell].size() && y < 16; ++y)
       for (size_t x = 0; x < maps[cell][y].size() && x < 16; ++x)
         put(static_cast<int>(cell), static_cast<int>(x), static_cast<int>(y), ColourOf(maps[cell][y][x]));
-  put(static_cast<int>(maps.size()), 0, 0, ColourOf('@'));
+  if (completionCell && maps.size() < 400) put(static_cast<int>(maps.size()), 0, 0, ColourOf('@'));
+  return rgba;
+}
+
+// The level file as an image of the open display.
+inline int MakeLevelImages(const std::vector<Map>& maps, bool completionCell = true) {
+  const std::vector<uint8_t> rgba = LevelSheetPixels(maps, completionCell);
   return plat::CreateImage(320, 320, rgba.data(), false, 16, 16);
+}
+
+// The level file written as a PNG, as the program loads it.
+inline bool SaveLevelSheet(const std::string& path, const std::vector<Map>& maps, bool completionCell = true) {
+  const std::vector<uint8_t> rgba = LevelSheetPixels(maps, completionCell);
+  return plat::SavePng(path, 320, 320, rgba.data(), 1);
 }
 
 // Held actions from letters: L left, R right, Z run, J jump.
@@ -80,8 +92,8 @@ class PlayTest : public harness::HeadlessDisplay {
     ASSERT_NE(GameSprites, 0);
   }
   // Makes the level file and starts a game on its first level.
-  void Play(const std::vector<Map>& maps) {
-    LevelImages = MakeLevelImages(maps);
+  void Play(const std::vector<Map>& maps, bool completionCell = true) {
+    LevelImages = MakeLevelImages(maps, completionCell);
     ASSERT_NE(LevelImages, 0);
     StartGameHeadless(1);
   }

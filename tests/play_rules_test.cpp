@@ -67,6 +67,25 @@ TEST_F(PlayTest, ASecondPressWithinTheWindowJumpsAgainButAHeldJumpDoesNotRepeat)
   EXPECT_EQ(jumps, 1) << "held for two seconds, through the landing";
 }
 
+TEST_F(PlayTest, AFallGainsOneGamePixelAFrameEveryThreeFramesUpToSix) {
+  // From the top of an empty column the player falls out of the grid.
+  Play({Rows({{0, "S"}})});
+  std::vector<int> drops;
+  while (DeathCount == 0 && drops.size() < 200) {
+    const int before = PlayerY;
+    Step("");
+    drops.push_back(PlayerY - before);
+  }
+  ASSERT_EQ(DeathCount, 1) << "left the grid";
+  // Gravity acts every third frame, after the move: speeds 0 to 5 for three
+  // frames each, then 6 for the rest of the fall.
+  ASSERT_GT(drops.size(), 30u);
+  for (size_t i = 0; i < drops.size(); ++i) {
+    const int speed = std::min(static_cast<int>(i) / 3, 6);
+    ASSERT_EQ(drops[i], speed) << "frame " << i + 1 << " of the fall";
+  }
+}
+
 TEST_F(PlayTest, ABlockStopsThePlayerOnlyWhenMovingTowardIt) {
   Play({Rows({{12, "S.......#......."}, {13, kFloor}})});
   Step("R", 200);

@@ -120,6 +120,26 @@ TEST(SettingsPanel, SlidersSnapToTheEnds) {
   EXPECT_EQ(high, 100);
 }
 
+TEST(SettingsPanel, SlidersSnapOnlyTheLastFiveStepsAtEachEnd) {
+  ProgramRun p;
+  const float left = 998;   // the master slider's track, as above
+  struct Drag {
+    int value, kept;
+  } drags[] = {{5, 0}, {6, 6}, {40, 40}, {94, 94}, {96, 100}};   // 95 lies between two window pixels
+  std::vector<int> kept(std::size(drags), -1);
+  p.player.holds = {{vk::Tab, 10, 12}};
+  int frame = 25;
+  for (size_t i = 0; i < std::size(drags); ++i, frame += 20) {
+    // The pointer passes through the 800-pixel window, 1.6 canvas pixels a step.
+    p.player.moves.push_back({frame, {left + drags[i].value + 0.5f, 98}});
+    p.player.holds.push_back({kMouseLeft, frame + 5, frame + 9});
+    p.player.actions.push_back({frame + 15, [&kept, i] { kept[i] = Settings.MasterVolume; }});
+  }
+  p.player.holds.push_back({vk::Escape, frame + 10, frame + 12});
+  ASSERT_TRUE(p.Start());
+  for (size_t i = 0; i < std::size(drags); ++i) EXPECT_EQ(kept[i], drags[i].kept) << "dragged to " << drags[i].value;
+}
+
 TEST(SettingsPanel, HoveringAWidgetRebindsItAndTheBindingIsSaved) {
   ProgramRun p;
   // Player 2's action 10 widget: block corner (250, Y + 160), widget at

@@ -82,3 +82,66 @@ TEST(WholeGame, StartedWithZQuitFromThePauseMenuBackToTheTitle) {
   EXPECT_EQ(LocalScores.front()->Quit, 1) << "the newest record is the game quit from the pause menu";
   EXPECT_EQ(LocalScores.front()->Score, CurrentScore);
 }
+
+TEST(WholeGame, EscapeHeldAsTheCompletionScreenEndsOpensNoPauseAndTheGameIsRecordedComplete) {
+  harness::Run run(harness::MakeProgramFolder());
+  // One level whose exit is one step right of the start, then the completion cell.
+  const playtest::Map level = {"", "", "", "", "", "", "", "", "", "", "", "", "S.E", std::string(16, '=')};
+  ASSERT_TRUE(playtest::SaveLevelSheet(run.Files() + GameFolder() + "levs.png", {level}));
+
+  harness::Player player;
+  player.holds = {{vk::Z, 10, 14}};
+  enum Phase { Title, Playing, Completed, Paused, Ended, Quitting } phase = Title;
+  int phaseFrame = 0;
+  bool paused = false, enterTapped = false;
+  harness::SetScript(run.mode, [&](int frame) {
+    player.Step(frame);
+    switch (phase) {
+      case Title:
+        if (PauseState == 1) phase = Playing, phaseFrame = frame;
+        break;
+      case Playing:
+        plat::TestSetKey(vk::Right, frame - phaseFrame >= 5);
+        // The first input read after the completion screen finds Escape down.
+        if (LevelNumber == 2) {
+          plat::TestSetKey(vk::Right, false);
+          plat::TestSetKey(vk::Escape, true);
+          phase = Completed, phaseFrame = frame;
+        }
+        break;
+      case Completed:
+        if (PauseState == 2) {
+          // A pause that opened: take its Quit, as a player might.
+          paused = true;
+          plat::TestSetKey(vk::Escape, false);
+          phase = Paused, phaseFrame = frame;
+        }
+        if (PauseState == 0) plat::TestSetKey(vk::Escape, false), phase = Ended, phaseFrame = frame;
+        break;
+      case Paused:
+        plat::TestSetKey(vk::Down, frame - phaseFrame == 5);
+        plat::TestSetKey(vk::Space, frame - phaseFrame == 8);
+        if (PauseState == 0) phase = Ended, phaseFrame = frame;
+        break;
+      case Ended:
+        plat::TestSetKey(vk::Enter, frame - phaseFrame == 10 && !enterTapped);
+        if (frame - phaseFrame == 10) enterTapped = true;
+        if (frame - phaseFrame >= 40) {
+          plat::TestSetKey(vk::Escape, true);
+          phase = Quitting, phaseFrame = frame;
+        }
+        break;
+      case Quitting:
+        plat::TestSetKey(vk::Escape, frame - phaseFrame < 3);
+        break;
+    }
+  });
+  ASSERT_TRUE(run.Start());
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(phase, Quitting) << "the program ended before the game was over and the title back";
+  EXPECT_FALSE(paused) << "the pause menu opened after the completion screen";
+  EXPECT_EQ(GameState, 993);
+  ASSERT_FALSE(LocalScores.empty());
+  EXPECT_EQ(LocalScores.front()->Quit, 0) << "the newest record is a completed game";
+  EXPECT_EQ(LocalScores.front()->Score, 20 * 50);
+}

@@ -19,3 +19,5 @@ void CloseDebugLog() {
   if (LogFile != 0) plat::CloseTextFile(LogFile);
   LogFile = 0;
 }
+
+bool DebugLogOpen() { return LogFile != 0; }

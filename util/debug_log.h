@@ -9,3 +9,5 @@ void OpenDebugLog(const std::string& path);
 // Appends one line (its characters as single bytes, then CR LF).
 void DebugLog(const std::string& text);
 void CloseDebugLog();
+// True while a log is open to write to.
+bool DebugLogOpen();

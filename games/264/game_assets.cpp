@@ -5,6 +5,7 @@
 #include "display/engine_test.h"
 #include "game.h"
 #include "game_state.h"
+#include "level_decoding.h"
 #include "platform/platform.h"
 
 namespace {
@@ -25,6 +26,15 @@ void LoadGameImages() {
   if (GameLogo == 0) DebugLog("\tlogo.png is missing: the title shows no game logo");
   GameSprites = LoadSheet("gfx.png");
   LevelImages = LoadSheet("levs.png");
+  // A sheet whose first cell ends the level set holds no level to play.
+  if (LevelImages != 0) {
+    const DecodedLevel first = ReadLevelCell(0);
+    if (first.completion || !first.hasStart) {
+      plat::FreeImage(LevelImages);
+      LevelImages = 0;
+      DebugLog("\tlevs.png holds no level: the game cannot be played");
+    }
+  }
   // Sized as the framework's margin-sized text, for the display just opened.
   // Without it the margins fall back to the title's font.
   StatusFont = plat::LoadFont("B612-Regular.otf", static_cast<int>(40 * FontScale));

@@ -5,8 +5,9 @@
 #include <string>
 
 // Loads GameLogo, GameSprites, LevelImages and StatusFont, replacing the old handles. A
-// sheet with fewer than 400 cells of 16 x 16 is not kept (its handle is 0);
-// each image missing or too small gets one line in the log.
+// sheet with fewer than 400 cells of 16 x 16, or a level sheet whose first
+// cell holds no level, is not kept (its handle is 0); each image missing or
+// unusable gets one line in the log.
 void LoadGameImages();
 // Empty when the game can be played; else the file name that stops it.
 std::string MissingGameImage();

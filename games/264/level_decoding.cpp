@@ -59,11 +59,15 @@ DecodedLevel DecodeLevel(const std::array<uint32_t, 256>& pixels) {
   return level;
 }
 
-bool LoadLevelCell(int cell) {
+DecodedLevel ReadLevelCell(int cell) {
   std::array<uint32_t, 256> pixels{};
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) pixels[y * 16 + x] = plat::ReadImagePixel(LevelImages, cell, x, y);
-  const DecodedLevel level = DecodeLevel(pixels);
+  return DecodeLevel(pixels);
+}
+
+bool LoadLevelCell(int cell, bool* hasStart) {
+  const DecodedLevel level = ReadLevelCell(cell);
   for (int i = 0; i < 256; ++i) {
     LevelGrid[i] = level.tiles[i];
     TileTimers[i] = 0;
@@ -72,5 +76,6 @@ bool LoadLevelCell(int cell) {
     PlayerX = level.startX;
     PlayerY = level.startY;
   }
+  if (hasStart) *hasStart = level.hasStart;
   return level.completion;
 }

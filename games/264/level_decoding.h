@@ -23,7 +23,11 @@ int TileOfPixel(uint32_t argb);
 bool IsStartPixel(uint32_t argb);
 bool IsCompletionPixel(uint32_t argb);
 
+// Reads cell `cell` of LevelImages and decodes it, without loading it.
+DecodedLevel ReadLevelCell(int cell);
+
 // Reads cell `cell` of LevelImages and decodes it into LevelGrid (rows 0-15;
 // every timer of TileTimers to 0) and, when it has a start pixel, PlayerX and
-// PlayerY. Returns whether the cell is a completion marker.
-bool LoadLevelCell(int cell);
+// PlayerY. Returns whether the cell is a completion marker; hasStart, when
+// given, is set to whether it had a start pixel.
+bool LoadLevelCell(int cell, bool* hasStart = nullptr);

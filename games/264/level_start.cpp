@@ -57,9 +57,14 @@ void DrawStatusTexts() {
 void StartLevel(int level, int reason, bool shown) {
   ChooseBackdropTarget();
   ResetDrawState();
-  if (level < 1 || level > 400) return;
+  // Past the sheet's last cell only an exit leads: that is its end.
+  if (level < 1 || (level > 400 && reason != 1)) return;
 
-  const bool completion = LoadLevelCell(CurrentGameMode * 20 + level - 1);
+  // The end of the sheet, or a cell with no start to put the player on, ends
+  // the level set as a completion cell does: played on, the player would
+  // stand on the last exit taking its bonus every frame, or fall for ever.
+  bool hasStart = false;
+  const bool completion = level > 400 || LoadLevelCell(CurrentGameMode * 20 + level - 1, &hasStart) || !hasStart;
   PlayerAnim = 0;
   const LevelScreen screen = LevelScreenFor(completion, level, reason, Lives);
 

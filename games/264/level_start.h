@@ -16,9 +16,11 @@ LevelScreen LevelScreenFor(bool completion, int level, int reason, int lives);
 // until their sum lies above 0 and below 1.3.
 void ChooseBackdropTarget();
 
-// Starts level `level` (1-400; outside that only the tint changes): decodes
-// its cell into the grid and the player's start, applies the restart
-// penalty, and on a completion cell sets GameState to 993. shown: draws and
+// Starts level `level` (1-400; outside that only the tint changes, but for
+// level 401 reached through an exit, the end of the sheet): decodes its cell
+// into the grid and the player's start, applies the restart penalty, and on
+// a completion cell, a cell without a start or the end of the sheet shows
+// the completion screen and sets GameState to 993. shown: draws and
 // presents the screen and waits 1.2 s (1.5 s for the completion), with
 // effect 7; otherwise none of that, for headless stepping.
 void StartLevel(int level, int reason, bool shown = true);

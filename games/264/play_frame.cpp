@@ -164,6 +164,9 @@ void RunFrame(const HeldActions* held, bool shown) {
   ResetDrawState();
   DrawStatusTexts();
   ResetDrawState();
+  // A completed game takes no pause: an Escape held as the completion screen
+  // ends must not open the menu, whose Quit would record the game as quit.
+  if (GameState == 993) PauseState = 0;
   if (EndFrame(0) == 99) GameState = 99;
   if (GameState != 0 && GameState != 993) DrawGameOver();
 }
