@@ -69,7 +69,7 @@ inline int MakeLevelImages(const std::vector<Map>& maps, bool completionCell = t
 // The level file written as a PNG, as the program loads it.
 inline bool SaveLevelSheet(const std::string& path, const std::vector<Map>& maps, bool completionCell = true) {
   const std::vector<uint8_t> rgba = LevelSheetPixels(maps, completionCell);
-  return plat::SavePng(path, 320, 320, rgba.data(), 1);
+  return plat::SavePng(path, 320, 320, rgba.data(), 1).ok;
 }
 
 // Held actions from letters: L left, R right, Z run, J jump.
