@@ -14,10 +14,11 @@
 namespace {
 void DrawSprite(int cell, int x, int y) { DrawBudgetedImage(GameSprites, FieldLeft() + x, FieldTop() + y, cell, 1); }
 
-// A darker sky over the backdrop's bands, so the fallers stand out.
+// A darker sky over the backdrop's bands, so the fallers stand out. It
+// reaches up to the canvas's top edge, where the fallers come in.
 void DrawSky() {
   SetDrawColour(10, 8, 40, 0.72f);
-  plat::DrawRect(static_cast<float>(FieldLeft()), static_cast<float>(FieldTop()), kFieldWidth, kGroundY);
+  plat::DrawRect(static_cast<float>(FieldLeft()), 0, kFieldWidth, static_cast<float>(FieldTop() + kGroundY));
   // Far stars twinkle in place: fixed spots, brightness from the frame count.
   for (int i = 0; i < 40; ++i) {
     const int x = (i * 397 + i * i * 13) % kFieldWidth, y = (i * 173 + i * i * 29) % (kGroundY - 200);
