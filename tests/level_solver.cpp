@@ -1,8 +1,17 @@
-// level_solver MAP...
-// A dev tool, built with the tests and never shipped: finds an input script
-// that completes each level with no death, by a best-first search over held
-// actions through the game's own headless frame, and writes it beside the
-// map (NAME.keys).
+// level_solver [--measure] MAP...
+// A dev tool, built with the tests and never shipped: finds the shortest
+// input script (in choices held 4 frames each) that completes each level with
+// no death, by an A* search over held actions through the game's own headless
+// frame, and writes it beside the map (NAME.keys). Levels 1-7 (by the number
+// the file name starts with) are searched with ordinary jumps only: no second
+// press while still rising. With --measure it only plays the stored scripts.
+//
+// Either way it prints a table row per level, measured on the stored script:
+// its route (frames from the end of the hop to the exit, without the swing
+// wait), the jumps it takes, how many of them are re-press jumps, and its
+// narrowest timing window: for each jump, the number of frames the press
+// could start earlier or later (everything else held as stored) with the
+// level still completed with no death.
 //
 // Every script has the same shape, so that a level plays the same whether
 // it is started alone or reached through the previous level's exit: a hop
@@ -30,13 +39,16 @@
 #include "platform/platform.h"
 #include "tests/harness.h"
 #include "tests/level_scripts.h"
+#include "tile_kinds.h"
 #include "tools/level_map.h"
 
 namespace {
 
 constexpr int kMacro = 4;          // frames each searched choice is held
 constexpr int kSwingPeriod = 90;   // frames after which every hazard swings the same
-constexpr int kMaxNodes = 400000;
+constexpr int kMaxNodes = 300000;      // the shortest search gives up here...
+constexpr int kMaxNodesGreedy = 400000; // ...and a greedier one finds some route
+constexpr int kWindowReach = 12;        // frames a press is moved each way when measuring
 
 std::vector<HeldActions> HopInPlace() {
   std::vector<HeldActions> frames(3);
@@ -71,7 +83,7 @@ void Restore(const Snapshot& s) {
 
 int GemsLeft() {
   int n = 0;
-  for (int i = 0; i < 224; ++i) n += LevelGrid[i] == 26;
+  for (int i = 0; i < 224; ++i) n += LevelGrid[i] == tile::Gem;
   return n;
 }
 
@@ -79,7 +91,7 @@ int GemsLeft() {
 bool NearSpikes() {
   const int frame = PlayerAnim / 3;
   for (int i = 0; i < 224; ++i) {
-    if (LevelGrid[i] != 61) continue;
+    if (LevelGrid[i] != tile::Spikes) continue;
     for (int f = 60; f <= 65; ++f)
       if (plat::ImagesOverlap(GameSprites, frame, 4.0f * PlayerX + 32, 4.0f * PlayerY + 32, 4, 4, 0, GameSprites, f,
                               64.0f * (i % 16) + 32, 64.0f * (i / 16) + 32, 4, 4, 0))
@@ -95,21 +107,103 @@ struct Node {
 
 const char* kChoices[] = {"-", "J", "L", "LJ", "R", "RJ", "LZ", "LZJ", "RZ", "RZJ"};
 
-bool Solve(const std::string& mapPath) {
+// The level a map is, from the number its file name starts with (0: none).
+int LevelOfMap(const std::string& mapPath) {
+  return std::atoi(std::filesystem::path(mapPath).filename().string().c_str());
+}
+bool OrdinaryJumpsOnly(int level) { return level >= 1 && level <= 7; }
+
+bool LoadMap(const std::string& mapPath, tools::LevelMap& map) {
   std::ifstream in(mapPath);
   std::stringstream text;
   text << in.rdbuf();
-  tools::LevelMap map;
   std::string error;
   if (!in || !tools::ParseLevelMap(text.str(), mapPath, map, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return false;
   }
+  plat::FreeImage(LevelImages);
   std::vector<uint8_t> rgba = tools::RenderLevelSheet({map});
   LevelImages = plat::CreateImage(320, 320, rgba.data(), false, 16, 16);
+  return true;
+}
+
+// The level alone, from its start, played by `frames` and then nothing for
+// a while: completed with no death.
+bool Completes(const std::vector<HeldActions>& frames) {
+  StartGameHeadless(1);
+  std::vector<HeldActions> padded = frames;
+  padded.resize(frames.size() + 120);
+  const levelset::ScriptRun run = levelset::PlayScript(padded);
+  return !run.died && run.exitFrame > 0;
+}
+
+// The frames of the run of held jumps that started the jump at frame j.
+std::pair<int, int> PressAround(const std::vector<HeldActions>& frames, int j) {
+  int a = j, b = j;
+  while (a > 0 && frames[size_t(a - 1)].jump) --a;
+  while (b + 1 < int(frames.size()) && frames[size_t(b + 1)].jump) ++b;
+  return {a, b};
+}
+
+// How many start frames the press of the jump at frame j has: moved d frames
+// (every other held action as stored), for every d from the stored 0 out to
+// the first failure each way.
+int TimingWindow(const std::vector<HeldActions>& frames, int j) {
+  const auto [a, b] = PressAround(frames, j);
+  auto moved = [&](int d) {
+    std::vector<HeldActions> shifted = frames;
+    for (int f = a; f <= b; ++f) shifted[size_t(f)].jump = false;
+    for (int f = a + d; f <= b + d; ++f)
+      if (f >= 0 && f < int(shifted.size())) shifted[size_t(f)].jump = true;
+    return Completes(shifted);
+  };
+  int earliest = 0, latest = 0;
+  while (earliest > -kWindowReach && moved(earliest - 1)) --earliest;
+  while (latest < kWindowReach && moved(latest + 1)) ++latest;
+  return latest - earliest + 1;
+}
+
+// The stored script's figures, as a table row; false when it fails.
+bool Measure(const std::string& mapPath) {
+  std::vector<HeldActions> frames;
+  std::string error;
+  if (!levelset::ReadScript(levelset::ScriptPathOf(mapPath), frames, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  StartGameHeadless(1);
+  const levelset::ScriptRun run = levelset::PlayScript(frames);
+  if (run.died || run.exitFrame != int(frames.size())) {
+    std::fprintf(stderr, "%s: the stored script does not complete the level on its last frame\n", mapPath.c_str());
+    return false;
+  }
+  const int hop = int(HopInPlace().size());
+  int route = run.exitFrame - hop, jumps = 0, narrowest = 1 << 30;
+  // The route as searched: the script's own note of it, else the whole script.
+  std::ifstream in(levelset::ScriptPathOf(mapPath));
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("# route ", 0) == 0) route = std::atoi(line.c_str() + 8);
+  for (int j : run.jumpFrames) {
+    if (j < hop) continue;   // the hop that every script starts with
+    ++jumps;
+    narrowest = std::min(narrowest, TimingWindow(frames, j));
+  }
+  std::string name = std::filesystem::path(mapPath).stem().string();
+  std::printf("| %d | %s | %d | %d | %d | %s |\n", LevelOfMap(mapPath), name.c_str() + std::min<size_t>(3, name.size()),
+              route, jumps, run.represses,
+              jumps ? (std::to_string(narrowest) + (narrowest > 2 * kWindowReach ? "+" : "")).c_str() : "-");
+  std::fflush(stdout);
+  return true;
+}
+
+bool Solve(const std::string& mapPath) {
+  tools::LevelMap map;
+  if (!LoadMap(mapPath, map)) return false;
   const size_t exitAt = map.tiles.find('E');
   const int exitCol = int(exitAt % 16), exitRow = int(exitAt / 16);
   const bool swings = map.tiles.find_first_of("VHvh") != std::string::npos;
+  const bool ordinaryOnly = OrdinaryJumpsOnly(LevelOfMap(mapPath));
 
   StartGameHeadless(1);
   BaseGrid.assign(LevelGrid.begin(), LevelGrid.begin() + 256);
@@ -119,17 +213,34 @@ bool Solve(const std::string& mapPath) {
     std::fprintf(stderr, "%s: the start is not safe\n", mapPath.c_str());
     return false;
   }
+  const Snapshot afterHop = Save();
 
+  // A lower bound of the frames still needed: every gem, and the place
+  // beside the exit, must yet be reached at 2 pixels a frame sideways, 4 up
+  // and 6 down (less the reach of a touch).
+  auto frameBound = [&](int tx, int ty) {
+    const int dx = std::max(0, std::abs(PlayerX + 8 - tx) - 16);
+    const int dy = PlayerY + 8 - ty;
+    const int up = std::max(0, dy - 16), down = std::max(0, -dy - 16);
+    return std::max((dx + 1) / 2, std::max((up + 3) / 4, (down + 5) / 6));
+  };
   auto heuristic = [&] {
+    int bound = frameBound(16 * exitCol + 8, 16 * exitRow + 8);
+    for (int i = 0; i < 224; ++i)
+      if (LevelGrid[i] == tile::Gem) bound = std::max(bound, frameBound(16 * (i % 16) + 8, 16 * (i / 16) + 8));
+    return bound;
+  };
+  // The greedy fallback's pull: gems first, then the exit.
+  auto greedy = [&] {
     const int cx = PlayerX + 8, cy = PlayerY + 8;
     int best = 1 << 30, gems = 0;
     for (int i = 0; i < 224; ++i) {
-      if (LevelGrid[i] != 26) continue;
+      if (LevelGrid[i] != tile::Gem) continue;
       ++gems;
       best = std::min(best, std::abs(cx - (16 * (i % 16) + 8)) + 2 * std::abs(cy - (16 * (i / 16) + 8)));
     }
-    if (gems) return 400 * gems + best;
-    return std::abs(cx - (16 * exitCol + 8)) + 2 * std::abs(PlayerY - 16 * exitRow);
+    if (gems) return 3 * (400 * gems + best);
+    return 3 * (std::abs(cx - (16 * exitCol + 8)) + 2 * std::abs(PlayerY - 16 * exitRow));
   };
   auto key = [&](int g) {
     uint64_t h = 1469598103934665603ull;
@@ -140,64 +251,81 @@ bool Solve(const std::string& mapPath) {
     mix(swings ? uint64_t(g % kSwingPeriod) : 0);
     return h;
   };
-  std::vector<Node> nodes;
-  nodes.push_back({-1, -1, int(hop.size()), Save()});
-  using Entry = std::pair<int, int>;   // priority, node
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-  open.push({3 * heuristic(), 0});
-  std::unordered_set<uint64_t> seen{key(int(hop.size()))};
 
-  auto pathTo = [&](int n) {
-    std::vector<HeldActions> frames;
-    for (; nodes[size_t(n)].parent >= 0; n = nodes[size_t(n)].parent)
-      frames.insert(frames.begin(), kMacro, levelset::HeldOf(kChoices[nodes[size_t(n)].action]));
-    frames.insert(frames.begin(), hop.begin(), hop.end());
-    return frames;
-  };
+  for (const bool shortest : {true, false}) {
+    std::vector<Node> nodes;
+    nodes.push_back({-1, -1, int(hop.size()), afterHop});
+    using Entry = std::pair<int, int>;   // priority, node
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+    Restore(afterHop);
+    open.push({shortest ? int(hop.size()) + heuristic() : greedy(), 0});
+    std::unordered_set<uint64_t> seen{key(int(hop.size()))};
+    const size_t limit = size_t(shortest ? kMaxNodes : kMaxNodesGreedy);
 
-  while (!open.empty() && nodes.size() < size_t(kMaxNodes)) {
-    const int n = open.top().second;
-    open.pop();
-    const Node node = nodes[size_t(n)];
-    Restore(node.s);
-    const int col = (PlayerX + 8) / 16;
-    if (GemsLeft() == 0 && SpeedX == 0 && SpeedY == 0 && PlayerY == 16 * exitRow &&
-        (col == exitCol - 1 || col == exitCol + 1)) {
-      const bool right = col < exitCol;
-      const int walk = right ? 16 * exitCol - (PlayerX + 8) : PlayerX + 8 - (16 * exitCol + 15);
-      for (int extra = 0; extra < 2 * kSwingPeriod; extra += kSwingPeriod) {
-        std::vector<HeldActions> frames = pathTo(n);
-        const int wait = ((-(int(frames.size()) + walk + 1)) % kSwingPeriod + kSwingPeriod) % kSwingPeriod + extra;
-        frames.resize(frames.size() + size_t(wait));
-        frames.insert(frames.end(), size_t(walk), levelset::HeldOf(right ? "R" : "L"));
-        frames.push_back(HeldActions{});
-        StartGameHeadless(1);
-        size_t played = 0;
-        while (played < frames.size() && GameState == 0 && DeathCount == 0) StepPlay(frames[played++]);
-        if (played == frames.size() && GameState == 993 && DeathCount == 0 && SpeedX == 0) {
-          std::ofstream(levelset::ScriptPathOf(mapPath)) << levelset::ScriptText(frames);
-          std::printf("%s: %zu frames, %zu nodes searched\n", mapPath.c_str(), frames.size(), nodes.size());
-          return true;
+    auto pathTo = [&](int n) {
+      std::vector<HeldActions> frames;
+      for (; nodes[size_t(n)].parent >= 0; n = nodes[size_t(n)].parent)
+        frames.insert(frames.begin(), kMacro, levelset::HeldOf(kChoices[nodes[size_t(n)].action]));
+      frames.insert(frames.begin(), hop.begin(), hop.end());
+      return frames;
+    };
+
+    while (!open.empty() && nodes.size() < limit) {
+      const int n = open.top().second;
+      open.pop();
+      const Node node = nodes[size_t(n)];
+      Restore(node.s);
+      const int col = (PlayerX + 8) / 16;
+      if (GemsLeft() == 0 && SpeedX == 0 && SpeedY == 0 && PlayerY == 16 * exitRow &&
+          (col == exitCol - 1 || col == exitCol + 1)) {
+        const bool right = col < exitCol;
+        const int walk = right ? 16 * exitCol - (PlayerX + 8) : PlayerX + 8 - (16 * exitCol + 15);
+        for (int extra = 0; extra < 2 * kSwingPeriod; extra += kSwingPeriod) {
+          std::vector<HeldActions> frames = pathTo(n);
+          const int route = int(frames.size() - hop.size()) + walk + 1;
+          const int wait =
+              swings ? ((-(int(frames.size()) + walk + 1)) % kSwingPeriod + kSwingPeriod) % kSwingPeriod + extra : 0;
+          frames.resize(frames.size() + size_t(wait));
+          frames.insert(frames.end(), size_t(walk), levelset::HeldOf(right ? "R" : "L"));
+          frames.push_back(HeldActions{});
+          StartGameHeadless(1);
+          const levelset::ScriptRun run = levelset::PlayScript(frames);
+          if (!run.died && run.exitFrame == int(frames.size()) && SpeedX == 0 &&
+              !(ordinaryOnly && run.represses)) {
+            std::ofstream(levelset::ScriptPathOf(mapPath))
+                << "# route " << route << " frames"
+                << (shortest ? ", the shortest in choices held 4 frames each" : ", not proven the shortest")
+                << (ordinaryOnly ? ", ordinary jumps only" : "") << "\n"
+                << levelset::ScriptText(frames);
+            std::fprintf(stderr, "%s: %zu frames, %zu nodes searched\n", mapPath.c_str(), frames.size(),
+                         nodes.size());
+            return true;
+          }
         }
+        Restore(node.s);
       }
-      Restore(node.s);
-    }
-    for (int a = 0; a < 10; ++a) {
-      Restore(node.s);
-      const HeldActions held = levelset::HeldOf(kChoices[a]);
-      bool ok = true;
-      for (int k = 0; k < kMacro && ok; ++k) {
-        StepPlay(held);
-        ok = DeathCount == 0 && GameState == 0 && !NearSpikes();
+      for (int a = 0; a < 10; ++a) {
+        Restore(node.s);
+        const HeldActions held = levelset::HeldOf(kChoices[a]);
+        bool ok = true;
+        for (int k = 0; k < kMacro && ok; ++k) {
+          const bool rising = SpeedY < 0;
+          StepPlay(held);
+          ok = DeathCount == 0 && GameState == 0 && !NearSpikes();
+          if (ordinaryOnly && rising &&
+              std::find(FrameEffects.begin(), FrameEffects.end(), 2) != FrameEffects.end())
+            ok = false;
+        }
+        if (!ok) continue;
+        const int g = node.g + kMacro;
+        if (!seen.insert(key(g)).second) continue;
+        nodes.push_back({n, a, g, Save()});
+        open.push({shortest ? g + heuristic() : g + greedy(), int(nodes.size()) - 1});
       }
-      if (!ok) continue;
-      const int g = node.g + kMacro;
-      if (!seen.insert(key(g)).second) continue;
-      nodes.push_back({n, a, g, Save()});
-      open.push({g + 3 * heuristic(), int(nodes.size()) - 1});
     }
+    std::fprintf(stderr, "%s: %s search found no script (%zu nodes)\n", mapPath.c_str(),
+                 shortest ? "the shortest" : "the greedy", nodes.size());
   }
-  std::fprintf(stderr, "%s: no script found (%zu nodes)\n", mapPath.c_str(), nodes.size());
   return false;
 }
 
@@ -205,8 +333,9 @@ bool Solve(const std::string& mapPath) {
 
 int main(int argc, char** argv) {
   // The platform moves into its program folder: keep the maps' own paths.
+  const bool measureOnly = argc > 1 && std::string(argv[1]) == "--measure";
   std::vector<std::string> maps;
-  for (int i = 1; i < argc; ++i) maps.push_back(std::filesystem::absolute(argv[i]).string());
+  for (int i = measureOnly ? 2 : 1; i < argc; ++i) maps.push_back(std::filesystem::absolute(argv[i]).string());
   plat::TestMode mode;
   mode.enabled = true;
   mode.programFolder = harness::MakeTempFolder();
@@ -219,8 +348,13 @@ int main(int argc, char** argv) {
   GameSprites = plat::LoadAnimImage(harness::RuntimeFolder() + "Files/" + GameFolder() + "gfx.png", 16, 16, 0, 400,
                                     true, false);
   if (!GameSprites) return 1;
+  std::printf("| level | name | route (frames) | jumps | re-press jumps | narrowest window (frames) |\n"
+              "|---|---|---|---|---|---|\n");
   int failed = 0;
-  for (const std::string& map : maps) failed += !Solve(map);
+  for (const std::string& map : maps) {
+    tools::LevelMap unused;
+    failed += !(measureOnly || Solve(map)) || !LoadMap(map, unused) || !Measure(map);
+  }
   plat::Shutdown();
   return failed ? 1 : 0;
 }

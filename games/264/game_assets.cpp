@@ -4,6 +4,7 @@
 #include "display/engine_test.h"
 #include "game.h"
 #include "game_state.h"
+#include "level_hints.h"
 #include "platform/platform.h"
 
 namespace {
@@ -37,4 +38,5 @@ void LoadGameAssets() {
   // 60 frames per second, test sprites at twice their size.
   EngineTest(60, 2);
   LoadGameImages();
+  LoadLevelHints();
 }
