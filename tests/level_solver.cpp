@@ -46,7 +46,7 @@ namespace {
 
 constexpr int kMacro = 4;          // frames each searched choice is held
 constexpr int kSwingPeriod = 90;   // frames after which every hazard swings the same
-constexpr int kMaxNodes = 300000;      // the shortest search gives up here...
+constexpr int kMaxNodes = 200000;      // the shortest search gives up here...
 constexpr int kMaxNodesGreedy = 400000; // ...and a greedier one finds some route
 constexpr int kWindowReach = 12;        // frames a press is moved each way when measuring
 
@@ -179,19 +179,22 @@ bool Measure(const std::string& mapPath) {
     return false;
   }
   const int hop = int(HopInPlace().size());
-  int route = run.exitFrame - hop, jumps = 0, narrowest = 1 << 30;
-  // The route as searched: the script's own note of it, else the whole script.
+  int jumps = 0, narrowest = 1 << 30;
+  // The route as searched: the script's own note of it, else the whole
+  // script; "<= N" when the search could not prove it the shortest.
+  std::string route = "<= " + std::to_string(run.exitFrame - hop);
   std::ifstream in(levelset::ScriptPathOf(mapPath));
   for (std::string line; std::getline(in, line);)
-    if (line.rfind("# route ", 0) == 0) route = std::atoi(line.c_str() + 8);
+    if (line.rfind("# route ", 0) == 0)
+      route = (line.find("not proven") != std::string::npos ? "<= " : "") + std::to_string(std::atoi(line.c_str() + 8));
   for (int j : run.jumpFrames) {
     if (j < hop) continue;   // the hop that every script starts with
     ++jumps;
     narrowest = std::min(narrowest, TimingWindow(frames, j));
   }
   std::string name = std::filesystem::path(mapPath).stem().string();
-  std::printf("| %d | %s | %d | %d | %d | %s |\n", LevelOfMap(mapPath), name.c_str() + std::min<size_t>(3, name.size()),
-              route, jumps, run.represses,
+  std::printf("| %d | %s | %s | %d | %d | %s |\n", LevelOfMap(mapPath), name.c_str() + std::min<size_t>(3, name.size()),
+              route.c_str(), jumps, run.represses,
               jumps ? (std::to_string(narrowest) + (narrowest > 2 * kWindowReach ? "+" : "")).c_str() : "-");
   std::fflush(stdout);
   return true;
@@ -215,19 +218,22 @@ bool Solve(const std::string& mapPath) {
   }
   const Snapshot afterHop = Save();
 
-  // A lower bound of the frames still needed: every gem, and the place
-  // beside the exit, must yet be reached at 2 pixels a frame sideways, 4 up
-  // and 6 down (less the reach of a touch).
-  auto frameBound = [&](int tx, int ty) {
-    const int dx = std::max(0, std::abs(PlayerX + 8 - tx) - 16);
-    const int dy = PlayerY + 8 - ty;
-    const int up = std::max(0, dy - 16), down = std::max(0, -dy - 16);
+  // A lower bound of the frames still needed, at 2 pixels a frame sideways,
+  // 4 up and 6 down, less the reach of a touch (`slack` pixels each way):
+  // every gem must yet be touched and the exit reached after it.
+  auto frames = [](int dx, int dy, int slack) {
+    dx = std::max(0, std::abs(dx) - slack);
+    const int up = std::max(0, dy - slack), down = std::max(0, -dy - slack);
     return std::max((dx + 1) / 2, std::max((up + 3) / 4, (down + 5) / 6));
   };
   auto heuristic = [&] {
-    int bound = frameBound(16 * exitCol + 8, 16 * exitRow + 8);
+    const int px = PlayerX + 8, py = PlayerY + 8, ex = 16 * exitCol + 8, ey = 16 * exitRow + 8;
+    int bound = frames(px - ex, py - ey, 16);
     for (int i = 0; i < 224; ++i)
-      if (LevelGrid[i] == tile::Gem) bound = std::max(bound, frameBound(16 * (i % 16) + 8, 16 * (i / 16) + 8));
+      if (LevelGrid[i] == tile::Gem) {
+        const int gx = 16 * (i % 16) + 8, gy = 16 * (i / 16) + 8;
+        bound = std::max(bound, frames(px - gx, py - gy, 16) + frames(gx - ex, gy - ey, 32));
+      }
     return bound;
   };
   // The greedy fallback's pull: gems first, then the exit.
