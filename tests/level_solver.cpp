@@ -128,16 +128,6 @@ bool LoadMap(const std::string& mapPath, tools::LevelMap& map) {
   return true;
 }
 
-// The level alone, from its start, played by `frames` and then nothing for
-// a while: completed with no death.
-bool Completes(const std::vector<HeldActions>& frames) {
-  StartGameHeadless(1);
-  std::vector<HeldActions> padded = frames;
-  padded.resize(frames.size() + 120);
-  const levelset::ScriptRun run = levelset::PlayScript(padded);
-  return !run.died && run.exitFrame > 0;
-}
-
 // The frames of the run of held jumps that started the jump at frame j.
 std::pair<int, int> PressAround(const std::vector<HeldActions>& frames, int j) {
   int a = j, b = j;
@@ -146,22 +136,94 @@ std::pair<int, int> PressAround(const std::vector<HeldActions>& frames, int j) {
   return {a, b};
 }
 
-// How many start frames the press of the jump at frame j has: moved d frames
-// (every other held action as stored), for every d from the stored 0 out to
-// the first failure each way.
-int TimingWindow(const std::vector<HeldActions>& frames, int j) {
-  const auto [a, b] = PressAround(frames, j);
+// Where the jump that the press at frame `a` starts comes down: the row and
+// the run of solid tiles landed on, and the gems then left (or the exit
+// taken). `ok` is false after a death, or when no jump starts within the
+// take-off frames of the press or comes down.
+struct Landing {
+  bool ok = false, exit = false;
+  int row = 0, first = 0, last = 0, gems = 0;
+  bool operator==(const Landing& o) const {
+    return ok && o.ok && exit == o.exit && (exit || (row == o.row && first == o.first && last == o.last && gems == o.gems));
+  }
+};
+Landing FlightFrom(const std::vector<HeldActions>& input, int a) {
+  StartGameHeadless(1);
+  Landing landing;
+  bool jumped = false, airborne = false;
+  for (size_t f = 0; f < input.size() + 120; ++f) {
+    StepPlay(f < input.size() ? input[f] : HeldActions{});
+    if (DeathCount) return landing;
+    if (GameState == 993) {
+      landing.ok = landing.exit = jumped;
+      return landing;
+    }
+    if (int(f) >= a && !jumped) {
+      jumped = std::find(FrameEffects.begin(), FrameEffects.end(), 2) != FrameEffects.end();
+      if (!jumped && int(f) > a + 6) return landing;
+      continue;
+    }
+    if (!jumped) continue;
+    const int col = (PlayerX + 8) / 16, row = PlayerY / 16 + 1;
+    const bool standing = SpeedY == 0 && PlayerY % 16 == 0 && row < 16 && col >= 0 && col < 16 &&
+                          tile::IsSolid(LevelGrid[size_t(row * 16 + col)]);
+    if (!standing) {
+      airborne = true;
+      continue;
+    }
+    if (!airborne) continue;
+    landing.ok = true;
+    landing.row = row;
+    landing.first = landing.last = col;
+    while (landing.first > 0 && tile::IsSolid(LevelGrid[size_t(row * 16 + landing.first - 1)])) --landing.first;
+    while (landing.last < 15 && tile::IsSolid(LevelGrid[size_t(row * 16 + landing.last + 1)])) ++landing.last;
+    landing.gems = GemsLeft();
+    return landing;
+  }
+  return landing;
+}
+
+// How many start frames the press starting at frame `a` has: pressed d
+// frames later (doing what was held just before it for d more frames) or
+// earlier (d frames of that cut), everything from the press on held as
+// stored, and still coming down where the stored jump does (the same ledge,
+// the same gems taken, no death on the way). Counted from the stored 0 out
+// to the first failure each way.
+int TimingWindow(const std::vector<HeldActions>& frames, int a) {
+  const Landing stored = FlightFrom(frames, a);
+  if (!stored.ok) return 0;
   auto moved = [&](int d) {
-    std::vector<HeldActions> shifted = frames;
-    for (int f = a; f <= b; ++f) shifted[size_t(f)].jump = false;
-    for (int f = a + d; f <= b + d; ++f)
-      if (f >= 0 && f < int(shifted.size())) shifted[size_t(f)].jump = true;
-    return Completes(shifted);
+    if (a + d < 1) return false;
+    std::vector<HeldActions> shifted(frames.begin(), frames.begin() + std::min(a, a + d));
+    HeldActions before = frames[size_t(a - 1)];
+    before.jump = false;
+    shifted.insert(shifted.end(), size_t(std::max(0, d)), before);
+    shifted.insert(shifted.end(), frames.begin() + a, frames.end());
+    return FlightFrom(shifted, a + d) == stored;
   };
   int earliest = 0, latest = 0;
   while (earliest > -kWindowReach && moved(earliest - 1)) --earliest;
   while (latest < kWindowReach && moved(latest + 1)) ++latest;
   return latest - earliest + 1;
+}
+
+// The window of each jump of a played script. A jump followed by a re-press
+// moves with it, as one move for the player; the re-press is moved alone,
+// after the press before it is let go on the frame its jump starts, as a
+// player taps it (held longer, it would swallow an earlier second press).
+std::vector<int> JumpWindows(const std::vector<HeldActions>& frames, const levelset::ScriptRun& run, int from) {
+  std::vector<int> windows;
+  const std::vector<int>& jumps = run.jumpFrames;
+  for (size_t k = 0; k < jumps.size(); ++k) {
+    if (jumps[k] < from) continue;
+    std::vector<HeldActions> input = frames;
+    if (k > 0 && jumps[k] - jumps[k - 1] < 6) {
+      const int b = PressAround(frames, jumps[k - 1]).second;
+      for (int f = jumps[k - 1] + 1; f <= b; ++f) input[size_t(f)].jump = false;
+    }
+    windows.push_back(TimingWindow(input, PressAround(input, jumps[k]).first));
+  }
+  return windows;
 }
 
 // The stored script's figures, as a table row; false when it fails.
@@ -187,10 +249,10 @@ bool Measure(const std::string& mapPath) {
   for (std::string line; std::getline(in, line);)
     if (line.rfind("# route ", 0) == 0)
       route = (line.find("not proven") != std::string::npos ? "<= " : "") + std::to_string(std::atoi(line.c_str() + 8));
-  for (int j : run.jumpFrames) {
-    if (j < hop) continue;   // the hop that every script starts with
+  // Not the hop that every script starts with.
+  for (int window : JumpWindows(frames, run, hop)) {
     ++jumps;
-    narrowest = std::min(narrowest, TimingWindow(frames, j));
+    narrowest = std::min(narrowest, window);
   }
   std::string name = std::filesystem::path(mapPath).stem().string();
   std::printf("| %d | %s | %s | %d | %d | %s |\n", LevelOfMap(mapPath), name.c_str() + std::min<size_t>(3, name.size()),
