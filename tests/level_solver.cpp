@@ -9,9 +9,9 @@
 // Either way it prints a table row per level, measured on the stored script:
 // its route (frames from the end of the hop to the exit, without the swing
 // wait), the jumps it takes, how many of them are re-press jumps, and its
-// narrowest timing window: for each jump, the number of frames the press
-// could start earlier or later (everything else held as stored) with the
-// level still completed with no death.
+// narrowest timing window: for each jump, the number of frames its press
+// could start (earlier or later, the rest of the script following it) and
+// still come down on the same ledge with the same gems taken and no death.
 //
 // Every script has the same shape, so that a level plays the same whether
 // it is started alone or reached through the previous level's exit: a hop
