@@ -351,8 +351,9 @@ bool Solve(const std::string& mapPath) {
         for (int extra = 0; extra < 2 * kSwingPeriod; extra += kSwingPeriod) {
           std::vector<HeldActions> frames = pathTo(n);
           const int route = int(frames.size() - hop.size()) + walk + 1;
-          const int wait =
-              swings ? ((-(int(frames.size()) + walk + 1)) % kSwingPeriod + kSwingPeriod) % kSwingPeriod + extra : 0;
+          // Every script, swings or not, is whole swing periods long, so that the
+          // swings of a level reached in one game move as when it starts alone.
+          const int wait = ((-(int(frames.size()) + walk + 1)) % kSwingPeriod + kSwingPeriod) % kSwingPeriod + extra;
           frames.resize(frames.size() + size_t(wait));
           frames.insert(frames.end(), size_t(walk), levelset::HeldOf(right ? "R" : "L"));
           frames.push_back(HeldActions{});
