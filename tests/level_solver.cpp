@@ -186,7 +186,8 @@ Landing FlightFrom(const std::vector<HeldActions>& input, int a) {
 // How many start frames the press starting at frame `a` has: pressed d
 // frames later (doing what was held just before it for d more frames) or
 // earlier (d frames of that cut), everything from the press on held as
-// stored, and still coming down where the stored jump does (the same ledge,
+// stored or with the press's direction and run keys held on through the
+// flight, and still coming down where the stored jump does (the same ledge,
 // the same gems taken, no death on the way). Counted from the stored 0 out
 // to the first failure each way.
 int TimingWindow(const std::vector<HeldActions>& frames, int a) {
@@ -199,6 +200,15 @@ int TimingWindow(const std::vector<HeldActions>& frames, int a) {
     before.jump = false;
     shifted.insert(shifted.end(), size_t(std::max(0, d)), before);
     shifted.insert(shifted.end(), frames.begin() + a, frames.end());
+    if (FlightFrom(shifted, a + d) == stored) return true;
+    // Or as a player would: the direction and run keys of the press held on
+    // through the flight, the jump key pressed as stored.
+    const HeldActions press = frames[size_t(a)];
+    for (size_t f = size_t(a + d); f < shifted.size() && f < size_t(a + d + 60); ++f) {
+      shifted[f].left = press.left;
+      shifted[f].right = press.right;
+      shifted[f].run = press.run;
+    }
     return FlightFrom(shifted, a + d) == stored;
   };
   int earliest = 0, latest = 0;
