@@ -91,3 +91,20 @@ TEST_F(PlayTest, AShownFrameDrawsTheHintsOfItsLevelOnly) {
   EXPECT_GT(LightPixels(top, bottom), without + 50);
   EXPECT_EQ(GameState, 0);
 }
+
+// The shipped levels teach the keys where they are first needed: walking and
+// jumping on level 1, running on level 2, the higher jump on level 8.
+TEST_F(PlayTest, TheShippedLevelsTeachTheKeysWhereTheyAreFirstNeeded) {
+  ASSERT_TRUE(plat::ChangeDir(harness::RuntimeFolder() + "Files/" + GameFolder()));
+  LoadLevelHints();
+  auto taught = [](int level, const std::string& word) {
+    for (const LevelHint& hint : LevelHints)
+      if (hint.level == level && hint.text.find("{" + word + "}") != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(taught(1, "left"));
+  EXPECT_TRUE(taught(1, "right"));
+  EXPECT_TRUE(taught(1, "jump"));
+  EXPECT_TRUE(taught(2, "run"));
+  EXPECT_TRUE(taught(8, "jump"));
+}
