@@ -76,6 +76,37 @@ inline bool ReadScript(const std::string& path, std::vector<HeldActions>& frames
   return true;
 }
 
+// What a script does when played from the current state through the game's
+// headless frame, until its level is left or the script ends.
+struct ScriptRun {
+  int exitFrame = 0;              // frames played when the level was left (0: never)
+  bool died = false;
+  std::vector<int> jumpFrames;    // the frame (from 0) at which each jump started
+  int represses = 0;              // jumps started while still rising from the last one
+};
+
+// A jump that starts while the player is still rising can only come from a
+// second press within the take-off frames (JumpWindow): the higher jump.
+inline ScriptRun PlayScript(const std::vector<HeldActions>& frames) {
+  ScriptRun run;
+  const int level = LevelNumber;
+  for (size_t f = 0; f < frames.size() && LevelNumber == level && GameState == 0; ++f) {
+    const bool rising = SpeedY < 0;
+    const int deaths = DeathCount;
+    StepPlay(frames[f]);
+    if (std::find(FrameEffects.begin(), FrameEffects.end(), 2) != FrameEffects.end()) {
+      run.jumpFrames.push_back(int(f));
+      run.represses += rising;
+    }
+    if (DeathCount != deaths) {
+      run.died = true;
+      return run;
+    }
+    if (LevelNumber != level || GameState != 0) run.exitFrame = int(f) + 1;
+  }
+  return run;
+}
+
 inline std::string ScriptText(const std::vector<HeldActions>& frames) {
   std::string text =
       "# Held actions, run-length: FRAMES FLAGS (L left, R right, Z run, J jump, - none)\n";

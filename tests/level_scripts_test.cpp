@@ -25,7 +25,7 @@ class LevelScripts : public harness::HeadlessDisplay {
     ASSERT_NE(GameSprites, 0);
     ASSERT_NE(LevelImages, 0);
     maps = levelset::MapPaths();
-    ASSERT_GE(maps.size(), 16u);
+    ASSERT_GE(maps.size(), 24u);
   }
   std::vector<HeldActions> Script(size_t level) {
     std::vector<HeldActions> frames;
@@ -70,6 +70,21 @@ TEST_F(LevelScripts, AllScriptsInOneGameCompleteIt) {
   EXPECT_EQ(GameState, 993);
   EXPECT_EQ(DeathCount, 0);
   EXPECT_EQ(Lives, 20);
+}
+
+// A newcomer climbs the first seven levels with ordinary jumps: their stored
+// inputs never press jump again while still rising (the higher jump comes
+// with its own level after them).
+TEST_F(LevelScripts, TheFirstSevenLevelsTakeNoRepressJump) {
+  for (size_t level = 0; level < 7; ++level) {
+    SCOPED_TRACE(maps[level]);
+    StartGameHeadless(int(level) + 1);
+    const levelset::ScriptRun run = levelset::PlayScript(Script(level));
+    EXPECT_FALSE(run.died);
+    EXPECT_GT(run.exitFrame, 0);
+    EXPECT_GT(run.jumpFrames.size(), 0u);
+    EXPECT_EQ(run.represses, 0);
+  }
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ struct Scratch {
   // Runs the tool on the maps; its exit code, with what it printed in `said`.
   int Run(std::string& said) const {
     const std::string cmd = "\"" + LevelsTool().string() + "\" \"" + (dir / "maps").string() + "\" \"" +
-                            (dir / "levs.png").string() + "\" >\"" + (dir / "said.txt").string() + "\" 2>&1";
+                            (dir / "levs.png").string() + "\" \"" + (dir / "hints.txt").string() + "\" >\"" +
+                            (dir / "said.txt").string() + "\" 2>&1";
     const int status = std::system(cmd.c_str());
     std::ifstream in(dir / "said.txt");
     said.assign(std::istreambuf_iterator<char>(in), {});
@@ -97,6 +98,13 @@ TEST(LevelTool, BadMapsStopTheBuildWithTheLineAtFault) {
       {"no start", Rows("...E............"), "needs one start 'S' and an exit 'E' (has 0 and 1)"},
       {"two starts", Rows("S..E..........S."), "needs one start 'S' and an exit 'E' (has 2 and 1)"},
       {"no exit", Rows("S..............."), "needs one start 'S' and an exit 'E' (has 1 and 0)"},
+      {"hint past the last column", "hint 16 2 {jump} jumps\n" + Rows("S..E............"),
+       "01.map:1: a hint needs a column 0-15 and a visible row 0-13"},
+      {"hint below the field", "hint 2 14 {jump} jumps\n" + Rows("S..E............"),
+       "01.map:1: a hint needs a column 0-15 and a visible row 0-13"},
+      {"hint without a place", "hint {jump} jumps\n" + Rows("S..E............"),
+       "01.map:1: a hint needs a column 0-15 and a visible row 0-13"},
+      {"hint without a text", "hint 2 3   \n" + Rows("S..E............"), "01.map:1: a hint needs a text"},
   };
   for (const Case& c : cases) {
     Scratch s;
@@ -106,6 +114,22 @@ TEST(LevelTool, BadMapsStopTheBuildWithTheLineAtFault) {
     EXPECT_NE(said.find(c.message), std::string::npos) << c.what << ": " << said;
     EXPECT_FALSE(fs::exists(s.dir / "levs.png")) << c.what;
   }
+}
+
+// Hints keep their text as written (the game fills in the key names) and
+// are numbered by the level they belong to, in name order.
+TEST(LevelTool, HintsAreWrittenWithTheirLevelAndPlace) {
+  Scratch s;
+  s.Map("01.map", "hint 1 7 {left} and {right} walk\nhint 5 9 {jump} jumps\n" + Rows("S..E............"));
+  s.Map("02.map", Rows("S..E............"));
+  s.Map("03.map", "# a comment\nhint 15 13 Hold {run}\n" + Rows("S..E............"));
+  std::string said;
+  ASSERT_EQ(s.Run(said), 0) << said;
+  std::ifstream in(s.dir / "hints.txt", std::ios::binary);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  EXPECT_EQ(text, "1 1 7 {left} and {right} walk\r\n1 5 9 {jump} jumps\r\n3 15 13 Hold {run}\r\n");
+  // The hint lines are not rows: the level under them is unchanged.
+  EXPECT_EQ(DecodeLevel(s.Cell(2)).tiles[3], 27);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "tile_kinds.h"
+
 namespace tools {
 
 namespace {
@@ -10,7 +12,7 @@ namespace {
 // a colour far from its neighbours' bands.
 constexpr uint8_t Band(int k) { return k == 12 ? 248 : uint8_t(20 * k + 10); }
 
-MapColour Coded(int r, int g, int b) { return MapColour{Band(r), Band(g), Band(b), 255}; }
+MapColour Coded(const TileColourCode& code) { return MapColour{Band(code.r), Band(code.g), Band(code.b), 255}; }
 
 std::string Located(const std::string& name, int line, const std::string& reason) {
   return name + ":" + std::to_string(line) + ": " + reason;
@@ -18,30 +20,46 @@ std::string Located(const std::string& name, int line, const std::string& reason
 
 }  // namespace
 
-bool ColourOfMapChar(char c, MapColour& colour) {
+int TileOfMapChar(char c) {
   switch (c) {
-    case '.': colour = MapColour{}; return true;    // empty
-    case '^': colour = Coded(12, 0, 0); return true; // fire, tile 41
-    case '!': colour = Coded(9, 0, 0); return true;  // spikes, tile 61
-    case 'V': colour = Coded(7, 0, 0); return true;  // swinging up and down, tile 30
-    case 'H': colour = Coded(5, 0, 0); return true;  // swinging side to side, tile 31
-    case 'v': colour = Coded(4, 0, 0); return true;  // fast up and down, tile 32
-    case 'h': colour = Coded(3, 0, 0); return true;  // fast side to side, tile 33
-    case '=': colour = Coded(12, 12, 0); return true; // girder ledge, tile 24
-    case 'g': colour = Coded(9, 9, 0); return true;  // grass ledge, tile 22
-    case 'X': colour = Coded(8, 8, 0); return true;  // block, tile 29
-    case '~': colour = Coded(7, 7, 0); return true;  // crumbling ledge, tile 81
-    case 'S': colour = Coded(0, 12, 0); return true; // the player's start
-    case 'E': colour = Coded(0, 11, 0); return true; // exit, tile 27
-    case '*': colour = Coded(0, 9, 0); return true;  // gem, tile 26
-    default: return false;
+    case '^': return tile::Fire;
+    case '!': return tile::Spikes;
+    case 'V': return tile::SwingUpDown;
+    case 'H': return tile::SwingSideways;
+    case 'v': return tile::FastSwingUpDown;
+    case 'h': return tile::FastSwingSideways;
+    case '=': return tile::GirderLedge;
+    case 'g': return tile::GrassLedge;
+    case 'X': return tile::Block;
+    case '~': return tile::Crumbling;
+    case 'E': return tile::Exit;
+    case '*': return tile::Gem;
+    default: return tile::Empty;   // '.', the start 'S', and characters outside the legend
   }
+}
+
+bool ColourOfMapChar(char c, MapColour& colour) {
+  if (c == '.') {
+    colour = MapColour{};
+    return true;
+  }
+  if (c == 'S') {
+    colour = Coded(StartColourCode);
+    return true;
+  }
+  const int kind = TileOfMapChar(c);
+  for (const TileColourCode& code : TileColourCodes)
+    if (code.tile == kind) {
+      colour = Coded(code);
+      return true;
+    }
+  return false;
 }
 
 MapColour CompletionColour() { return MapColour{Band(0), Band(5), Band(12), 255}; }
 
 bool ParseLevelMap(const std::string& text, const std::string& name, LevelMap& map, std::string& error) {
-  map = LevelMap{name, ""};
+  map = LevelMap{name, "", {}};
   std::istringstream in(text);
   std::string line;
   int number = 0, rows = 0, starts = 0, exits = 0;
@@ -49,6 +67,22 @@ bool ParseLevelMap(const std::string& text, const std::string& name, LevelMap& m
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty() && line[0] == '#') continue;
+    if (line.rfind("hint ", 0) == 0) {
+      std::istringstream words(line.substr(5));
+      LevelHint hint;
+      if (!(words >> hint.col >> hint.row) || hint.col < 0 || hint.col >= MapSize || hint.row < 0 ||
+          hint.row >= VisibleRows) {
+        error = Located(name, number, "a hint needs a column 0-15 and a visible row 0-13");
+        return false;
+      }
+      std::getline(words >> std::ws, hint.text);
+      if (hint.text.empty()) {
+        error = Located(name, number, "a hint needs a text");
+        return false;
+      }
+      map.hints.push_back(hint);
+      continue;
+    }
     if (++rows > MapSize) {
       error = Located(name, number, "more than 16 rows");
       return false;
@@ -79,6 +113,15 @@ bool ParseLevelMap(const std::string& text, const std::string& name, LevelMap& m
     return false;
   }
   return true;
+}
+
+std::vector<std::string> HintLines(const std::vector<LevelMap>& levels) {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < levels.size(); ++i)
+    for (const LevelHint& hint : levels[i].hints)
+      lines.push_back(std::to_string(i + 1) + " " + std::to_string(hint.col) + " " + std::to_string(hint.row) + " " +
+                      hint.text);
+  return lines;
 }
 
 std::vector<uint8_t> RenderLevelSheet(const std::vector<LevelMap>& levels) {

@@ -1,7 +1,8 @@
-// levels FOLDER OUTPUT.png
+// levels FOLDER OUTPUT.png HINTS.txt
 // Turns every FOLDER/*.map, in name order, into one cell of the level
-// picture, followed by the cell that completes the game. Exits 1 with
-// "file:line: reason" on a bad map and writes nothing then.
+// picture, followed by the cell that completes the game, and writes the
+// maps' hints into HINTS.txt ("LEVEL COL ROW TEXT" lines, CR LF). Exits 1
+// with "file:line: reason" on a bad map and writes nothing then.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -16,8 +17,8 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: levels FOLDER OUTPUT.png\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: levels FOLDER OUTPUT.png HINTS.txt\n");
     return 2;
   }
   std::vector<fs::path> paths;
@@ -51,6 +52,12 @@ int main(int argc, char** argv) {
   const int side = tools::LevelSheetCells * tools::LevelCellSize;
   if (!plat::SavePng(argv[2], side, side, rgba.data(), 9)) {
     std::fprintf(stderr, "%s: cannot write\n", argv[2]);
+    return 1;
+  }
+  std::ofstream hints(argv[3], std::ios::binary | std::ios::trunc);
+  for (const std::string& line : tools::HintLines(levels)) hints << line << "\r\n";
+  if (!hints.flush()) {
+    std::fprintf(stderr, "%s: cannot write\n", argv[3]);
     return 1;
   }
   return 0;

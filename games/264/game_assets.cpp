@@ -6,6 +6,7 @@
 #include "game.h"
 #include "game_state.h"
 #include "level_decoding.h"
+#include "level_hints.h"
 #include "platform/platform.h"
 
 namespace {
@@ -51,4 +52,5 @@ void LoadGameAssets() {
   // 60 frames per second, test sprites at twice their size.
   EngineTest(60, 2);
   LoadGameImages();
+  LoadLevelHints();
 }

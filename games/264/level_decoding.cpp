@@ -2,6 +2,7 @@
 
 #include "game_state.h"
 #include "platform/platform.h"
+#include "tile_kinds.h"
 
 namespace {
 struct Channels {
@@ -13,28 +14,19 @@ Channels Split(uint32_t argb) {
           static_cast<int>((argb >> 8) & 255) / 20, static_cast<int>(argb & 255) / 20};
 }
 
-// Colour rows of the level file: (r, g, b) after division by 20, and the tile.
-struct ColourRow {
-  int r, g, b, tile;
-};
-constexpr ColourRow kColourRows[] = {
-    {12, 0, 0, 41}, {9, 0, 0, 61},  {7, 0, 0, 30},  {5, 0, 0, 31}, {4, 0, 0, 32},
-    {3, 0, 0, 33},  {12, 12, 0, 24}, {9, 9, 0, 22}, {8, 8, 0, 29}, {7, 7, 0, 81},
-    {0, 11, 0, 27}, {0, 9, 0, 26},
-};
 }  // namespace
 
 int TileOfPixel(uint32_t argb) {
   const Channels c = Split(argb);
   if (c.a < 1) return 0;
-  for (const ColourRow& row : kColourRows)
+  for (const TileColourCode& row : TileColourCodes)
     if (c.r == row.r && c.g == row.g && c.b == row.b) return row.tile;
   return 0;
 }
 
 bool IsStartPixel(uint32_t argb) {
   const Channels c = Split(argb);
-  return c.a >= 1 && c.r == 0 && c.g == 12 && c.b == 0;
+  return c.a >= 1 && c.r == StartColourCode.r && c.g == StartColourCode.g && c.b == StartColourCode.b;
 }
 
 // Whatever its alpha.

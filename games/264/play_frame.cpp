@@ -9,10 +9,12 @@
 #include "display/frame.h"
 #include "display/notices.h"
 #include "game.h"
+#include "level_hints.h"
 #include "level_start.h"
 #include "play_rules.h"
 #include "platform/platform.h"
 #include "settings/controls.h"
+#include "tile_kinds.h"
 
 std::vector<int> FrameEffects;
 
@@ -38,8 +40,8 @@ bool TouchesPlayer(int frame, int x, int y) {
 // The swinging hazards 30-33: frame, turning speed, swing speed, direction.
 void SwingHazard(int t, int x, int y, bool shown) {
   const int frame = t - 1;
-  const int speed = (t == 30 || t == 31) ? 1 : 2;
-  const bool vertical = t == 30 || t == 32;
+  const int speed = (t == tile::SwingUpDown || t == tile::SwingSideways) ? 1 : 2;
+  const bool vertical = t == tile::SwingUpDown || t == tile::FastSwingUpDown;
   const int offset = static_cast<int>(64 * SinDegrees(speed * SwingPhase));
   const int sx = vertical ? x : x + offset, sy = vertical ? y + offset : y;
   if (shown) {
@@ -60,25 +62,26 @@ void ObjectCell(int c, int r, bool shown) {
     if (TileTimers[i] == 0) {
       TileTimers[i] = 7;
       LevelGrid[i] += 1;
-      if (LevelGrid[i] == 86) LevelGrid[i] = TileTimers[i] = 0;
+      if (LevelGrid[i] == tile::CrumblingLast + 1) LevelGrid[i] = TileTimers[i] = 0;
     }
   }
   const int t = LevelGrid[i];
-  if (t > 0 && t < 40 && (t < 30 || t > 33)) DrawSprite(t - 1, x, y, shown);
-  if (t > 80 && t < 90) DrawSprite(t - 1, x, y, shown);
-  if (t == 27 && PickupsNow == 0) DrawSprite(27, x, y, shown);
-  if (t == 41) DrawSprite((CycleA + 6 * c + r) % 32 / 2 + 40, x, y, shown);
-  if (t == 61) {
+  // The sprite sheet keeps each still tile's picture at frame t - 1.
+  if (t > 0 && t < 40 && !tile::IsSwinging(t)) DrawSprite(t - 1, x, y, shown);
+  if (t >= tile::Crumbling && t <= tile::CrumblingLast) DrawSprite(t - 1, x, y, shown);
+  if (t == tile::Exit && PickupsNow == 0) DrawSprite(27, x, y, shown);
+  if (t == tile::Fire) DrawSprite((CycleA + 6 * c + r) % 32 / 2 + 40, x, y, shown);
+  if (t == tile::Spikes) {
     const int f = (CycleB + 6 * c + r) % 48 / 8 + 60;
     DrawSprite(f, x, y, shown);
     if (TouchesPlayer(f, x, y)) StartDeath();
   }
-  if (t == 26 && TouchesPlayer(25, x, y)) {
+  if (t == tile::Gem && TouchesPlayer(25, x, y)) {
     StartEffect(3, shown);
     LevelGrid[i] = 0;
     AddScorePopup(50, x + 32, y + 32, 0, 0, 0);
   }
-  if (t >= 30 && t <= 33) SwingHazard(t, x, y, shown);
+  if (tile::IsSwinging(t)) SwingHazard(t, x, y, shown);
 }
 
 // The player's sprite; while dying it leaps up and falls off the screen.
@@ -132,7 +135,7 @@ void RunFrame(const HeldActions* held, bool shown) {
 
   for (int c = 0; c < 16; ++c)
     for (int r = 0; r < 14; ++r) {
-      if (LevelGrid[r * 16 + c] == 26) PickupsNow += 1;
+      if (LevelGrid[r * 16 + c] == tile::Gem) PickupsNow += 1;
       if (shown) DrawBudgetedImage(GameSprites, FieldX + 64 * c, FieldY + 64 * r, 24, 2);
     }
 
@@ -143,6 +146,7 @@ void RunFrame(const HeldActions* held, bool shown) {
 
   for (int c = 0; c < 16; ++c)
     for (int r = 0; r < 14; ++r) ObjectCell(c, r, shown);
+  if (shown) DrawLevelHints(LevelNumber, FieldX, FieldY);   // under the player; DrawPlayer sets its own scale
 
   if (DeathTimer > 0) {
     DeathTimer += 1;

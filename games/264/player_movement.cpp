@@ -5,11 +5,12 @@
 #include "game.h"
 #include "level_start.h"
 #include "play_rules.h"
+#include "tile_kinds.h"
 
-bool IsSolidTile(int tile) { return (tile >= 21 && tile <= 24) || tile == 29 || (tile >= 81 && tile <= 87); }
+bool IsSolidTile(int t) { return tile::IsSolid(t); }
 
 namespace {
-bool IsHazard(int tile) { return tile == 41 || tile == 61; }
+using tile::IsHazard;
 
 void SteerSideways(const HeldActions& held) {
   if (held.left) SpeedX -= 1;
@@ -35,18 +36,18 @@ void ApplyExitTally() {
 bool ApplyTileRules(int col, int row, bool shown) {
   const int here = row * 16 + col, below = (row + 1) * 16 + col;
   if (IsHazard(LevelGrid[here]) || (IsHazard(LevelGrid[below]) && SpeedY > 2)) StartDeath();
-  if (LevelGrid[below] == 81 && TileTimers[below] == 0) {
+  if (LevelGrid[below] == tile::Crumbling && TileTimers[below] == 0) {
     TileTimers[below] = 7;
     StartEffect(6, shown);
   }
-  if (LevelGrid[here] == 27 && PickupsNow == 0) {
+  if (LevelGrid[here] == tile::Exit && PickupsNow == 0) {
     LevelNumber += 1;
     StartLevel(LevelNumber, 1, shown);
     ApplyExitTally();
     // What follows reads the new level's grid at the old cell.
   }
-  if (col < 15 && LevelGrid[here + 1] == 29 && SpeedX > 0) SpeedX = 0;
-  if (col > 0 && LevelGrid[here - 1] == 29 && SpeedX < 0) SpeedX = 0;
+  if (col < 15 && LevelGrid[here + 1] == tile::Block && SpeedX > 0) SpeedX = 0;
+  if (col > 0 && LevelGrid[here - 1] == tile::Block && SpeedX < 0) SpeedX = 0;
   if (IsSolidTile(LevelGrid[below]) && SpeedY >= 0 && PlayerY % 16 < 9) {
     SpeedY = 0;
     PlayerY = 16 * row;
