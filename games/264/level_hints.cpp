@@ -31,17 +31,19 @@ std::string NamesFor(const std::string& word) {
 
 void LoadLevelHints() {
   LevelHints.clear();
-  std::vector<std::string> lines;
-  if (!plat::ReadLines("hints.txt", lines)) return;
-  for (const std::string& line : lines) {
+  // A few hundred bytes are shipped; anything far larger is not ours.
+  constexpr size_t kMaxHintsBytes = 64 * 1024;
+  std::vector<LevelHint> read;
+  const plat::FileResult result = plat::ReadLines("hints.txt", kMaxHintsBytes, [&read](const std::string& line) {
     std::istringstream words(line);
     LevelHint hint;
-    if (!(words >> hint.level >> hint.col >> hint.row)) continue;
+    if (!(words >> hint.level >> hint.col >> hint.row)) return;
     std::getline(words >> std::ws, hint.text);
     if (hint.level < 1 || hint.col < 0 || hint.col > 15 || hint.row < 0 || hint.row > 13 || hint.text.empty())
-      continue;
-    LevelHints.push_back(hint);
-  }
+      return;
+    read.push_back(hint);
+  });
+  if (result) LevelHints = std::move(read);
 }
 
 std::string FillKeyNames(const std::string& text) {
