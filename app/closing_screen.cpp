@@ -8,8 +8,7 @@
 #include "display/notices.h"
 #include "platform/platform.h"
 #include "settings/controls.h"
-#include "screens/finished_game.h"
-#include "screens/settings_panel.h"
+#include "display/save_reports.h"
 
 namespace {
 struct FarewellLine {

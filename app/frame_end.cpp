@@ -10,6 +10,7 @@
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "display/notices.h"
+#include "display/save_reports.h"
 #include "display/screenshot.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"

@@ -9,9 +9,8 @@
 
 namespace {
 
-// Smaller than the loader's limit, so one input cannot spend a quarter of a
-// gigabyte and the run keeps its pace; the limit's test is the same compare.
-constexpr uint64_t kFuzzMaxPixels = uint64_t{1} << 22;
+// The loader's own limit.
+constexpr uint64_t kFuzzMaxPixels = plat::detail::kMaxPngPixels;
 
 void Check(bool ok) {
   if (!ok) std::abort();

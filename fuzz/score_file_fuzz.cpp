@@ -62,7 +62,7 @@ void RoundTrip(const std::string& bytes) {
   const std::vector<Key> loaded = Records();
   const std::string user = OnlineUser, password = OnlinePassword;
 
-  Check(SaveScores());
+  Check(SaveScores().ok);
   const std::vector<std::string> written = StubWrittenLines();
   Check(written.size() == loaded.size() + 1);
   for (const std::string& line : written) Check(line.find_first_not_of("0123456789ABCDEF") == std::string::npos);

@@ -29,6 +29,7 @@ void CheckSane(const std::vector<std::string>& drivers) {
   Check(s.Widescreen == 0 && s.ResolutionIndex == 0);
   Check(s.Width >= 0 && s.Height >= 0);
   Check(s.MasterVolume >= 0 && s.SoundVolume >= 0 && s.MusicVolume >= 0);
+  Check(s.MasterVolume <= kMaxVolume && s.SoundVolume <= kMaxVolume && s.MusicVolume <= kMaxVolume);
   Check(s.AudioDriverIndex >= 0);
   Check(drivers.empty() ? s.AudioDriverIndex == 0
                         : s.AudioDriverIndex < static_cast<int>(drivers.size()));
@@ -37,6 +38,9 @@ void CheckSane(const std::vector<std::string>& drivers) {
   const std::vector<std::string>& log = StubLog();
   Check(log.size() >= 6 && log.back().empty() && log[log.size() - 2] == "\tSetup Loaded");
   Check(log.front() == "\tReading Setup File");
+  // However many lines repeat it, each text is logged once.
+  for (size_t i = 1; i < log.size(); ++i)
+    for (size_t j = 0; j < i; ++j) Check(log[i].empty() || log[i] != log[j]);
   // The chosen driver reaches the platform, but an OpenAL one only when the
   // platform has OpenAL, which the stub says it has not.
   const std::string chosen = drivers.empty() ? "" : drivers[static_cast<size_t>(s.AudioDriverIndex)];

@@ -1,6 +1,6 @@
 #include "scores/score_merge.h"
 
-#include "scores/score_table.h"
+#include "scores/record_line.h"
 
 ScoreKeys KeysOf(const ScoresList& list) {
   ScoreKeys keys;

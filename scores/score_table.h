@@ -8,11 +8,10 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "scores/record_line.h"
 #include "scores/score_merge.h"
 #include "scores/scores.h"
 
-// Parts a record line's main fields from its 30 Best values; it holds no "|".
-inline const std::string RecordMarker = "&@(+\xA5!Q38mR6=";
 inline const std::string ScoreFileName = "nuscores.dat";
 // A sane file holds a few hundred records, some 400 bytes each; one past this
 // is refused whole (and then never written over), so reading it costs a few
@@ -41,9 +40,3 @@ plat::FileResult LoadScores();
 // is one without write permission. A failure is logged with the file and the
 // reason and returned; the records stay in LocalScores for the next save.
 plat::FileResult SaveScores();
-
-// A record as one unscrambled line: Score|Name|Badges|Timestamp|Level|
-// GameMode|GameFlags|Quit, the marker, then Best[1..30] joined by "|".
-std::string RecordLine(const Scores& record);
-// The record an unscrambled line holds, or nullptr when its main part has no "|".
-std::shared_ptr<Scores> ReadRecordLine(const std::string& line);

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "display/notices.h"
+#include "display/save_reports.h"
 #include "util/game_identity.h"
 #include "screens/name_entry.h"
 #include "scores/score_table.h"
@@ -25,10 +25,4 @@ void RecordFinishedGame(int quit) {
   // Saved at once as well as at the farewell, so a crash or a killed process
   // later in the session does not lose the game.
   SaveScoresAndReport();
-}
-
-bool SaveScoresAndReport() {
-  if (SaveScores()) return true;
-  ShowNotice("Scores Not Saved", 1);
-  return false;
 }

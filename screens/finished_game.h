@@ -4,7 +4,3 @@
 // Asks for the player's name and adds the record of the game just ended to
 // the local table; quit is 1 for a game ended from the pause menu, else 0.
 void RecordFinishedGame(int quit);
-// Saves the score file; a failure (logged by the saver) shows the notice
-// "Scores Not Saved", and the records stay on the page for the next save.
-// True when saved.
-bool SaveScoresAndReport();

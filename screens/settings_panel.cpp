@@ -4,7 +4,7 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "display/notices.h"
+#include "display/save_reports.h"
 #include "util/game_identity.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
@@ -115,12 +115,6 @@ void MakeSettingsPanelState() {
   SettingsPanelOpen = 0;
   SettingsPanelY = -300;
   PlayerCount = GamePlayerCount;
-}
-
-bool WriteSettingsAndReport() {
-  if (WriteSettings()) return true;
-  ShowNotice("Settings Not Saved", 1);
-  return false;
 }
 
 const char* SizeVerdict(int height, int* r, int* g, int* b) {

@@ -11,9 +11,6 @@ extern int SettingsPanelY;      // -300 hidden .. 20 open, 32 pixels a frame
 extern int PlayerCount;         // control blocks shown
 
 void MakeSettingsPanelState();
-// Writes "Setup.ini"; a failure (logged by the writer) shows the notice
-// "Settings Not Saved". True when saved.
-bool WriteSettingsAndReport();
 // Slides and draws the panel and handles its widgets; called by the frame
 // end once per frame. Every change is live in Settings at once.
 void SettingsPanel();

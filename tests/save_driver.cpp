@@ -9,7 +9,11 @@
 //   save_driver check-settings FILE               the file is one whole version; prints it
 //   save_driver check-screenshot FILE             the PNG decodes, all one grey; prints it
 //   save_driver watch-scores FOLDER SECONDS       reads the file again and again: whole every time
+//   save_driver fill-scores FOLDER BYTES          one save of as many short records as fit in BYTES
 //   save_driver clean FOLDER                      start-up's clearing of stale temporaries
+//   save_driver load-scores FOLDER | load-settings FILE | load-image FILE
+//                                                 reads one file as the program does and prints
+//                                                 the peak memory the reading took
 //
 // The loops print "saved N" or "failed N: reason" for every save, flushed.
 // Checks print "ok ..." and exit 0, or "bad: ..." and exit 1.
@@ -239,6 +243,73 @@ int WatchScores(const std::string& folder, const Loop& loop) {
   return 0;
 }
 
+// Resident kilobytes now, and the peak since the last ResetPeak.
+long StatusKb(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string word;
+  while (in >> word)
+    if (word == key) {
+      long kb = 0;
+      in >> kb;
+      return kb;
+    }
+  return -1;
+}
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The peak resident memory one read adds above what the process held before.
+template <typename Read>
+int MeasureLoad(const char* what, Read read) {
+  const long before = StatusKb("VmRSS:");
+  ResetPeak();
+  const std::string result = read();
+  const long peak = StatusKb("VmHWM:");
+  std::printf("%s: %s; resident before %ld kB, peak %ld kB, %+.1f MB for the read\n", what, result.c_str(),
+              before, peak, (peak - before) / 1024.0);
+  return 0;
+}
+
+int LoadFile(const std::string& what, const std::string& path) {
+  if (what == "load-scores") {
+    if (!plat::ChangeDir(path)) return 2;
+    return MeasureLoad("score file", [] {
+      const plat::FileResult read = LoadScores();
+      return read ? std::to_string(LocalScores.size()) + " records" : "refused: " + read.reason;
+    });
+  }
+  if (what == "load-settings")
+    return MeasureLoad("settings file", [&path] {
+      const plat::FileResult read = ReadSettingsFile(path, kDrivers);
+      return read ? std::string("read") : "refused: " + read.reason;
+    });
+  // An image needs a display to become a texture; the test mode's is headless.
+  static plat::TestMode mode;
+  mode.enabled = true;
+  mode.programFolder = "/tmp/";
+  if (!plat::Init(&mode) || !plat::OpenDisplay(640, 480, 0, 60)) return 2;
+  return MeasureLoad("image", [&path] {
+    const int image = plat::LoadImage(path, true, true);
+    return image ? std::to_string(plat::ImageWidth(image)) + " x " + std::to_string(plat::ImageHeight(image))
+                 : std::string("refused");
+  });
+}
+
+int FillScores(const std::string& folder, long bytes) {
+  if (!plat::ChangeDir(folder)) return 2;
+  long size = 0;
+  for (long n = 0;; ++n) {
+    auto record = std::make_shared<Scores>();
+    record->Score = n;
+    const long line = static_cast<long>(Scramble(RecordLine(*record), "").size()) + 2;
+    if (size + line > bytes - 64) break;
+    size += line;
+    LocalScores.push_back(record);
+  }
+  const plat::FileResult saved = SaveScores();
+  std::printf("%zu records: %s\n", LocalScores.size(), saved ? "saved" : saved.reason.c_str());
+  return saved ? 0 : 1;
+}
+
 int Clean(const std::string& folder) {
   plat::RemoveStaleTemporaries(folder);
   return 0;
@@ -266,6 +337,8 @@ int main(int argc, char** argv) {
   if (what == "check-screenshot") return CheckScreenshot(args[1]);
   if (what == "watch-scores" && args.size() == 3) return WatchScores(args[1], Loop(args[2]));
   if (what == "clean") return Clean(args[1]);
+  if (what == "fill-scores" && args.size() == 3) return FillScores(args[1], std::atol(args[2].c_str()));
+  if (what == "load-scores" || what == "load-settings" || what == "load-image") return LoadFile(what, args[1]);
   std::fprintf(stderr, "unknown command %s\n", what.c_str());
   return 2;
 }

@@ -17,7 +17,7 @@
 #include "platform/platform.h"
 #include "scores/score_table.h"
 #include "scores/scramble.h"
-#include "screens/finished_game.h"
+#include "display/save_reports.h"
 #include "tests/harness.h"
 #include "util/debug_log.h"
 
