@@ -20,6 +20,20 @@ FontRec* FindFont(int handle) {
   return &Builtin;
 }
 
+FontRec* PreparedFont(int handle, bool atlas) {
+  FontRec* f = FindFont(handle);
+  if (f->prepareMetrics) {
+    auto prepare = std::move(f->prepareMetrics);
+    f->prepareMetrics = nullptr;
+    prepare(*f);
+  }
+  if (atlas && !f->atlas && f->makeAtlas) {
+    f->atlas = f->makeAtlas();
+    f->makeAtlas = nullptr;   // one try: a failed atlas draws nothing
+  }
+  return f;
+}
+
 int AddFont(FontRec font) {
   Fonts.push_back(std::make_unique<FontRec>(font));
   return static_cast<int>(Fonts.size());
@@ -67,16 +81,16 @@ void SetFont(int font) { Draw.font = FindFont(font) == FindFont(0) ? 0 : font; }
 int GetFont() { return Draw.font; }
 
 int TextWidth(const std::string& text) {
-  const FontRec* f = FindFont(Draw.font);
+  const FontRec* f = PreparedFont(Draw.font, false);
   int width = 0;
   for (unsigned char c : text) width += f->advance[c];
   return width;
 }
 
-int TextHeight(const std::string&) { return FindFont(Draw.font)->lineHeight; }
+int TextHeight(const std::string&) { return PreparedFont(Draw.font, false)->lineHeight; }
 
 void DrawText(const std::string& text, float x, float y) {
-  const FontRec* f = FindFont(Draw.font);
+  const FontRec* f = PreparedFont(Draw.font, true);
   if (!f->atlas) return;
   // Every glyph turns about the text's own corner, so rotated and scaled
   // text stays one piece.

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace plat::detail {
@@ -15,7 +16,16 @@ struct FontRec {
   std::array<int, 256> offsetY{};
   std::array<int, 256> advance{};
   int lineHeight = 0;
+  // Fills in the metrics and the atlas, on the renderer of the moment, at
+  // the font's first use. Most faces and sizes loaded are never used, and
+  // a large size costs megabytes: a TrueType font is rasterised when first
+  // measured or drawn, and its atlas made when first drawn.
+  std::function<void(FontRec&)> prepareMetrics;
+  std::function<SDL_Texture*()> makeAtlas;
 };
+
+// The font with its metrics ready (and its atlas when atlas is true).
+FontRec* PreparedFont(int handle, bool atlas);
 
 // How many times a face has been rasterised at a size: once for each face,
 // size and version of its file, however many displays load it.

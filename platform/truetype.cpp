@@ -31,10 +31,12 @@ struct Bitmap {
   std::vector<unsigned char> coverage;
 };
 
-// A font rasterised once: its metrics and its atlas's coverage, one byte a
-// pixel. Every display set-up loads the same faces and sizes again for its
-// new renderer; they are uploaded from here instead of rasterised again.
+// A font rasterised once, at its first use: its metrics and its atlas's
+// coverage, one byte a pixel. Every display set-up loads the same faces and
+// sizes again for its new renderer; they are uploaded from here instead of
+// rasterised again.
 struct Rasterised {
+  bool done = false;
   detail::FontRec metrics;   // without its atlas texture
   int atlasW = 0, atlasH = 0;
   std::vector<unsigned char> coverage;
@@ -52,17 +54,48 @@ struct FontKey {
 };
 std::map<FontKey, Rasterised> RasterisedFonts;
 
-// The font with its atlas made from the coverage, or 0.
-int UploadFont(const Rasterised& r) {
-  detail::FontRec font = r.metrics;
+// The atlas texture made from the coverage, or null.
+SDL_Texture* MakeAtlas(const Rasterised& r) {
   std::vector<Uint32> pixels(r.coverage.size());
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (Uint32{r.coverage[i]} << 24) | 0x00FFFFFFu;
-  font.atlas = SDL_CreateTexture(detail::Scr.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                 r.atlasW, r.atlasH);
-  if (!font.atlas) return 0;
-  SDL_UpdateTexture(font.atlas, nullptr, pixels.data(), r.atlasW * 4);
-  SDL_SetTextureBlendMode(font.atlas, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(font.atlas, SDL_ScaleModeLinear);
+  SDL_Texture* atlas = SDL_CreateTexture(detail::Scr.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, r.atlasW, r.atlasH);
+  if (!atlas) return nullptr;
+  SDL_UpdateTexture(atlas, nullptr, pixels.data(), r.atlasW * 4);
+  SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(atlas, SDL_ScaleModeLinear);
+  return atlas;
+}
+
+bool Rasterise(const std::string& path, int pixelSize, Rasterised* out);
+
+// True when the file opens as a face FreeType can read.
+bool IsFontFile(const std::string& path) {
+  if (!StartFreeType()) return false;
+  FT_Face face = nullptr;
+  if (FT_New_Face(Library, path.c_str(), 0, &face) != 0) return false;
+  FT_Done_Face(face);
+  return true;
+}
+
+// The font, rasterised at its first use and its atlas made from the coverage
+// at its first drawing. The rasterised fonts are never removed, so the
+// reference stays good.
+int UploadFont(const FontKey& key, Rasterised& r) {
+  detail::FontRec font;
+  font.prepareMetrics = [&r, path = key.path, size = key.pixelSize](detail::FontRec& f) {
+    if (!r.done) {
+      r.done = true;
+      // A file that changed since it was checked keeps the metrics empty.
+      Rasterise(path, size, &r);
+    }
+    f.glyph = r.metrics.glyph;
+    f.offsetX = r.metrics.offsetX;
+    f.offsetY = r.metrics.offsetY;
+    f.advance = r.metrics.advance;
+    f.lineHeight = r.metrics.lineHeight;
+  };
+  font.makeAtlas = [&r]() -> SDL_Texture* { return r.coverage.empty() ? nullptr : MakeAtlas(r); };
   return detail::AddFont(font);
 }
 
@@ -158,14 +191,20 @@ int LoadFont(const std::string& path, int pixelSize) {
   // The file's size and time are part of the key, so a changed file is read again.
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return 0;
-  const FontKey key{path, pixelSize, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+  // By its full path: the font is read at its first use, from whatever folder is current then.
+  std::string full = path;
+  if (full.empty() || full[0] != '/') {
+    full = CurrentDir();
+    if (full.empty() || full.back() != '/') full += '/';
+    full += path;
+  }
+  const FontKey key{full, pixelSize, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
   auto found = RasterisedFonts.find(key);
   if (found == RasterisedFonts.end()) {
-    Rasterised r;
-    if (!Rasterise(path, pixelSize, &r)) return 0;
-    found = RasterisedFonts.emplace(key, std::move(r)).first;
+    if (!IsFontFile(full)) return 0;
+    found = RasterisedFonts.emplace(key, Rasterised{}).first;
   }
-  return UploadFont(found->second);
+  return UploadFont(found->first, found->second);
 }
 
 }  // namespace plat

@@ -140,11 +140,12 @@ TEST_F(CommonAssets, ASecondSetUpRasterisesNoFontAgainAndDrawsTheSameTextUnlessT
   EXPECT_EQ(plat::TestFontRasterisations(), rasterised) << "every face and size comes from the first set-up";
   EXPECT_EQ(textPixels(), first);
 
-  // A face replaced on disk is read again at each of its sizes.
+  // A face replaced on disk is read again at each of its sizes, when first used.
   const fs::path face = folder + "Files/Common/SVBasicManual.ttf";
   fs::last_write_time(face, fs::last_write_time(face) + std::chrono::seconds(5));
   reopen();
   Load();
+  textPixels();
   EXPECT_GT(plat::TestFontRasterisations(), rasterised);
 }
 

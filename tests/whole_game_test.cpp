@@ -145,3 +145,71 @@ TEST(WholeGame, EscapeHeldAsTheCompletionScreenEndsOpensNoPauseAndTheGameIsRecor
   EXPECT_EQ(LocalScores.front()->Quit, 0) << "the newest record is a completed game";
   EXPECT_EQ(LocalScores.front()->Score, 20 * 50);
 }
+
+TEST(WholeGame, EscapeHeldAsALevelScreenEndsOpensNoPauseUntilPressedAgain) {
+  harness::Run run(harness::MakeProgramFolder());
+  // Level 1's exit is one step right of the start; level 2 is a floor.
+  const playtest::Map exitLevel = {"", "", "", "", "", "", "", "", "", "", "", "", "S.E", std::string(16, '=')};
+  const playtest::Map floor = {"", "", "", "", "", "", "", "", "", "", "", "", "...S", std::string(16, '=')};
+  ASSERT_TRUE(playtest::SaveLevelSheet(run.Files() + GameFolder() + "levs.png", {exitLevel, floor}));
+
+  harness::Player player;
+  player.holds = {{vk::Z, 10, 14}};
+  enum Phase { Title, Playing, Held, Released, Paused, Ended, Quitting } phase = Title;
+  int phaseFrame = 0, pausedWhileHeld = 0;
+  bool enterTapped = false;
+  harness::SetScript(run.mode, [&](int frame) {
+    player.Step(frame);
+    switch (phase) {
+      case Title:
+        if (PauseState == 1) phase = Playing, phaseFrame = frame;
+        break;
+      case Playing:
+        plat::TestSetKey(vk::Right, frame - phaseFrame >= 5);
+        // The first input read after level 2's screen finds Escape down.
+        if (LevelNumber == 2) {
+          plat::TestSetKey(vk::Right, false);
+          plat::TestSetKey(vk::Escape, true);
+          phase = Held, phaseFrame = frame;
+        }
+        break;
+      case Held:
+        if (PauseState == 2) {
+          pausedWhileHeld += 1;
+          plat::TestSetKey(vk::Escape, false);
+          phase = Paused, phaseFrame = frame;
+        } else if (frame - phaseFrame >= 20) {
+          plat::TestSetKey(vk::Escape, false);
+          phase = Released, phaseFrame = frame;
+        }
+        break;
+      case Released:
+        // Pressed again: the pause opens as usual.
+        plat::TestSetKey(vk::Escape, frame - phaseFrame >= 5);
+        if (PauseState == 2) plat::TestSetKey(vk::Escape, false), phase = Paused, phaseFrame = frame;
+        break;
+      case Paused:
+        plat::TestSetKey(vk::Down, frame - phaseFrame == 5);
+        plat::TestSetKey(vk::Space, frame - phaseFrame == 8);
+        if (PauseState == 0) phase = Ended, phaseFrame = frame;
+        break;
+      case Ended:
+        plat::TestSetKey(vk::Enter, frame - phaseFrame == 10 && !enterTapped);
+        if (frame - phaseFrame == 10) enterTapped = true;
+        if (frame - phaseFrame >= 40) {
+          plat::TestSetKey(vk::Escape, true);
+          phase = Quitting, phaseFrame = frame;
+        }
+        break;
+      case Quitting:
+        plat::TestSetKey(vk::Escape, frame - phaseFrame < 3);
+        break;
+    }
+  });
+  ASSERT_TRUE(run.Start());
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(phase, Quitting) << "the program ended before the game was over and the title back";
+  EXPECT_EQ(pausedWhileHeld, 0) << "the pause opened on the Escape held through the level screen";
+  EXPECT_EQ(GameState, 99) << "quit from the pause opened by the second press";
+  EXPECT_EQ(LevelNumber, 2);
+}

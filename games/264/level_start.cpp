@@ -54,6 +54,8 @@ void DrawStatusTexts() {
                  static_cast<float>(h / 2 + plat::TextWidth(lives) / 2));
 }
 
+bool LevelScreenShown = false;
+
 void StartLevel(int level, int reason, bool shown) {
   ChooseBackdropTarget();
   ResetDrawState();
@@ -82,6 +84,7 @@ void StartLevel(int level, int reason, bool shown) {
     ResetDrawState();
     plat::PresentFrame();
     plat::Sleep(completion ? 1500 : 1200);
+    LevelScreenShown = true;
   }
   CurrentScore += screen.scoreChange;
   if (completion) GameState = 993;

@@ -24,6 +24,8 @@ void ChooseBackdropTarget();
 // presents the screen and waits 1.2 s (1.5 s for the completion), with
 // effect 7; otherwise none of that, for headless stepping.
 void StartLevel(int level, int reason, bool shown = true);
+// Set by StartLevel when it showed a screen; the play frame clears it.
+extern bool LevelScreenShown;
 
 // "Score : " and "Lives : " reading upward in the left and right margins.
 void DrawStatusTexts();

@@ -12,6 +12,7 @@
 #include "level_hints.h"
 #include "level_start.h"
 #include "play_rules.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "settings/controls.h"
 #include "tile_kinds.h"
@@ -21,6 +22,8 @@ std::vector<int> FrameEffects;
 namespace {
 // Canvas position of the playfield's top-left corner, this frame.
 int FieldX = 0, FieldY = 0;
+// Escape has been held since a level screen ended: it opens no pause.
+bool EscapeHeldThroughScreen = false;
 
 double SinDegrees(double degrees) { return std::sin(degrees * M_PI / 180.0); }
 
@@ -168,10 +171,18 @@ void RunFrame(const HeldActions* held, bool shown) {
   ResetDrawState();
   DrawStatusTexts();
   ResetDrawState();
-  // A completed game takes no pause: an Escape held as the completion screen
-  // ends must not open the menu, whose Quit would record the game as quit.
-  if (GameState == 993) PauseState = 0;
+  // The level and completion screens take no pause: they read no input, so
+  // an Escape held as one ends opens the menu only once let go and pressed
+  // again. A completed game takes none at all: the menu's Quit would record
+  // it as quit.
+  if (LevelScreenShown) EscapeHeldThroughScreen = plat::KeyDown(vk::Escape);
+  LevelScreenShown = false;
+  if (EscapeHeldThroughScreen && !plat::KeyDown(vk::Escape)) EscapeHeldThroughScreen = false;
+  const bool noPause = GameState == 993 || EscapeHeldThroughScreen;
+  const int pauseState = PauseState;
+  if (noPause) PauseState = 0;
   if (EndFrame(0) == 99) GameState = 99;
+  if (noPause && GameState == 0) PauseState = pauseState;
   if (GameState != 0 && GameState != 993) DrawGameOver();
 }
 }  // namespace
