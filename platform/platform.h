@@ -216,6 +216,11 @@ std::string CurrentDir();
 bool FileExists(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool CreateEmptyFile(const std::string& path);
+// Makes the folder (one level) unless it exists; true when it is there after.
+bool MakeFolder(const std::string& path);
+// The names of the folder's plain files that end in extension, in name
+// order; empty when the folder cannot be read.
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension);
 // Reads a text file as lines: a line ends at LF, NUL or the end of the
 // file, and every CR is dropped. Of a file over 64 MB only the first 64 MB
 // are read. False when it cannot be opened.

@@ -6,6 +6,7 @@
 #include "game.h"
 #include "game_state.h"
 #include "level_decoding.h"
+#include "stored_runs.h"
 #include "platform/platform.h"
 
 LevelScreen LevelScreenFor(bool completion, int level, int reason, int lives) {
@@ -75,7 +76,7 @@ void StartLevel(int level, int reason, bool shown) {
       if (!screen.lines[i].empty()) DrawTextAligned(w / 2, h / 2 - 80 + 80 * i, screen.lines[i], 1, 1);
     ResetDrawState();
     plat::PresentFrame();
-    plat::Sleep(completion ? 1500 : 1200);
+    WaitLevelScreen(completion ? 1500 : 1200);
   }
   CurrentScore += screen.scoreChange;
   if (completion) GameState = 993;

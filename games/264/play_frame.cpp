@@ -11,6 +11,7 @@
 #include "game.h"
 #include "level_start.h"
 #include "play_rules.h"
+#include "stored_runs.h"
 #include "platform/platform.h"
 #include "settings/controls.h"
 
@@ -153,7 +154,11 @@ void RunFrame(const HeldActions* held, bool shown) {
       StartLevel(LevelNumber, 0, shown);
     }
   }
-  if (DeathTimer == 0) MovePlayer(held ? *held : ReadHeldActions(), shown);
+  // Live play keeps every frame's actions for the record's replay (the
+  // dying frames' ones are read but unused).
+  const HeldActions used = held ? *held : ReadHeldActions();
+  if (!held) RecordPlayFrame(used);
+  if (DeathTimer == 0) MovePlayer(used, shown);
 
   if (!shown) {
     // No frame end runs to show the score pop-ups: drop them.
@@ -164,6 +169,8 @@ void RunFrame(const HeldActions* held, bool shown) {
   ResetDrawState();
   DrawStatusTexts();
   ResetDrawState();
+  if (ActivePlayback.drawOver) ActivePlayback.drawOver();
+  PlaybackStopAsked();
   if (EndFrame(0) == 99) GameState = 99;
   if (GameState != 0 && GameState != 993) DrawGameOver();
 }
@@ -198,3 +205,5 @@ void StartGameHeadless(int level) {
 void StepPlay(const HeldActions& held) { RunFrame(&held, false); }
 
 void PlayShownFrame() { RunFrame(nullptr, true); }
+
+void PlayShownFrame(const HeldActions& held) { RunFrame(&held, true); }
