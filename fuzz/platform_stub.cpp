@@ -45,6 +45,9 @@ bool WriteLinesAtomic(const std::string&, const std::vector<std::string>& lines)
   return true;
 }
 
+bool MakeFolder(const std::string&) { return true; }
+bool DeleteFile(const std::string&) { return true; }
+
 int CreateTextFile(const std::string&) { return 1; }
 void WriteTextLine(int, const std::string& line) { Log.push_back(line); }
 void CloseTextFile(int) {}

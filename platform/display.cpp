@@ -242,6 +242,22 @@ void PresentFrame() {
 
 int DrawCallsThisFrame() { return Scr.drawCalls; }
 
+bool ReadBackBufferSampled(std::vector<uint8_t>& rgba, int width, int height) {
+  static std::vector<uint8_t> full;
+  int fw = 0, fh = 0;
+  if (width <= 0 || height <= 0 || !ReadBackBuffer(full, fw, fh)) return false;
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  std::vector<int> columns(static_cast<size_t>(width));
+  for (int x = 0; x < width; ++x) columns[static_cast<size_t>(x)] = static_cast<int>((x + 0.5) * fw / width);
+  uint32_t* out = reinterpret_cast<uint32_t*>(rgba.data());
+  for (int y = 0; y < height; ++y) {
+    const int sy = static_cast<int>((y + 0.5) * fh / height);
+    const uint32_t* in = reinterpret_cast<const uint32_t*>(full.data()) + static_cast<size_t>(sy) * fw;
+    for (int x = 0; x < width; ++x) *out++ = in[columns[static_cast<size_t>(x)]];
+  }
+  return true;
+}
+
 bool ReadBackBuffer(std::vector<uint8_t>& rgba, int& width, int& height) {
   if (!Scr.renderer) return false;
   SDL_GetRendererOutputSize(Scr.renderer, &width, &height);

@@ -1,6 +1,6 @@
 // The platform: every service the framework takes from the machine, as plain
 // procedures over integer handles. Only this room includes SDL, OpenAL,
-// FreeType, libpng and libvorbis. Handle 0 always means "none"; an operation
+// FreeType, libpng, libvorbis and giflib. Handle 0 always means "none"; an operation
 // that fails returns 0, an empty text or false and reports nothing.
 //
 // Coordinates are canvas pixels (the virtual resolution), origin top-left,
@@ -81,6 +81,10 @@ void PresentFrame();
 int DrawCallsThisFrame();   // quads drawn since the last present
 // Reads the back buffer as RGBA (canvas size is not implied: display pixels).
 bool ReadBackBuffer(std::vector<uint8_t>& rgba, int& width, int& height);
+// The back buffer brought to width x height RGBA, each pixel the nearest of
+// the display's; keeps its read buffer between calls, so a clip's capture
+// allocates nothing once running.
+bool ReadBackBufferSampled(std::vector<uint8_t>& rgba, int width, int height);
 
 // ---------------------------------------------------------------- draw state
 enum Blend { BlendSolid = 0, BlendAlpha = 1, BlendShade = 2, BlendLight = 3 };
@@ -151,6 +155,18 @@ int GrabBackBuffer();
 void FreeImage(int image);
 // Writes RGBA pixels as a PNG at compression level 0-9.
 bool SavePng(const std::string& path, int width, int height, const uint8_t* rgba, int level);
+// One picture of an animated GIF: width x height palette indices, shown for
+// delayCs hundredths of a second.
+struct GifFrame {
+  const uint8_t* pixels = nullptr;
+  int delayCs = 5;
+};
+// Writes the frames as a GIF that loops forever, with one palette of 256
+// RGB triples. transparent (a palette index the pictures do not use, or -1)
+// lets each frame store only what changed since the one before. Through a
+// temporary file, like every file the program writes; false on failure.
+bool SaveGif(const std::string& path, int width, int height, const uint8_t* palette, int transparent,
+             const std::vector<GifFrame>& frames);
 
 // ---------------------------------------------------------------- audio
 int CountAudioDrivers();

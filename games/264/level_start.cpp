@@ -1,6 +1,7 @@
 #include "level_start.h"
 
 #include "audio/sfx.h"
+#include "display/clip.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "game.h"
@@ -75,6 +76,7 @@ void StartLevel(int level, int reason, bool shown) {
     for (int i = 0; i < 3; ++i)
       if (!screen.lines[i].empty()) DrawTextAligned(w / 2, h / 2 - 80 + 80 * i, screen.lines[i], 1, 1);
     ResetDrawState();
+    KeepClipPicture();   // a clip shows the level screen for as long as it stood
     plat::PresentFrame();
     WaitLevelScreen(completion ? 1500 : 1200);
   }
