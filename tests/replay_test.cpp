@@ -64,14 +64,17 @@ TEST_F(Replays, AGamePlayedLeavesAReplayThatReplaysToItsRecordAndCanBeWatched) {
   const std::string scoreFile = run.Files() + GameFolder() + "nuscores.dat";
   const std::string setupFile = run.Files() + "Setup.ini";
   enum Phase { Title, Playing, Paused, Named, Watching, Watched, WatchingAgain, Back, Quitting } phase = Title;
-  int at = 0, endLevel = 0, endLives = 0;
+  int at = 0, endLevel = 0, endLives = 0, watches = 0;
   long long watchedScore = -1;
   bool enterTapped = false, escapeQuit = false, filesKept = true;
   std::string scoresAfterGame;
   Scores record;
   harness::SetScript(run.mode, [&](int frame) {
     const int f = frame - at;
-    auto next = [&](Phase p) { phase = p, at = frame; };
+    auto next = [&](Phase p) {
+      phase = p, at = frame;
+      if (p == Watching || p == WatchingAgain) ++watches;
+    };
     switch (phase) {
       case Title:
         plat::TestSetKey(vk::Z, frame >= 10 && frame < 14);
@@ -145,6 +148,7 @@ TEST_F(Replays, AGamePlayedLeavesAReplayThatReplaysToItsRecordAndCanBeWatched) {
   });
   ASSERT_TRUE(run.Start());
   EXPECT_EQ(phase, Quitting);
+  EXPECT_EQ(watches, 2) << "the details' W started the replay twice";
   EXPECT_FALSE(escapeQuit);
   EXPECT_TRUE(filesKept) << "watching wrote the score file or Setup.ini";
   EXPECT_GE(endLevel, 2) << "level 1's input took its exit";
