@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
   if (!plat::Init()) return 1;
   MakeProgramTables();
   std::printf("| back end | renderer | window | frames per block | ms/frame off | ms/frame on | on - off ms | "
-              "kept frames | kept MB | clip size | save ms | GIF MB (10 s) |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+              "one capture ms | kept frames | kept MB | clip size | save ms | GIF MB (10 s) |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (int backend = 0; backend <= 2; ++backend) {
     if (only >= 0 && backend != only) continue;
     plat::CloseDisplay();
@@ -127,6 +127,11 @@ int main(int argc, char** argv) {
     ClipCaptureOn = 1;
     while (ClipFramesHeld() < ClipFramesKept) MsPerFrame(demo, true);
     const double keptMb = ClipMemoryBytes() / 1048576.0;
+    // One capture on its own: a frame drawn, then kept 30 times.
+    PlayShownFrame(HeldOfMask(0));
+    const auto captureBegin = bench::Clock::now();
+    for (int i = 0; i < 30; ++i) KeepClipPicture();
+    const double captureMs = bench::SecondsSince(captureBegin) * 1000.0 / 30;
     int clipW = 0, clipH = 0;
     ClipSize(kCanvasW, kCanvasH, clipW, clipH);
 
@@ -141,11 +146,11 @@ int main(int argc, char** argv) {
         plat::DeleteFile(FilesFolder() + name);
       }
     const double a = Median(off), b = Median(on);
-    std::printf("| %d | %s%s | %dx%d | %zu | %.3f [%.3f-%.3f] | %.3f [%.3f-%.3f] | %+.3f | %d | %.1f | %dx%d | %.0f | %.2f |\n",
+    std::printf("| %d | %s%s | %dx%d | %zu | %.3f [%.3f-%.3f] | %.3f [%.3f-%.3f] | %+.3f | %.2f | %d | %.1f | %dx%d | %.0f | %.2f |\n",
                 backend, plat::RendererName(), plat::UsedRendererFallback() ? " (fallback)" : "", width, height,
                 demo.input.frames.size() - 1, a, *std::min_element(off.begin(), off.end()),
                 *std::max_element(off.begin(), off.end()), b, *std::min_element(on.begin(), on.end()),
-                *std::max_element(on.begin(), on.end()), b - a, ClipFramesHeld(), keptMb, clipW, clipH, saveMs,
+                *std::max_element(on.begin(), on.end()), b - a, captureMs, ClipFramesHeld(), keptMb, clipW, clipH, saveMs,
                 gifBytes / 1048576.0);
     std::fflush(stdout);
   }
