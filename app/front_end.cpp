@@ -31,8 +31,8 @@ bool AnyStartInput() {
 
 // Any key, button or pointer move on the title counts as someone there.
 bool TitleInputSeen() {
-  return DetectControl() != 0 || plat::MouseDown(1) || plat::MouseDown(2) || plat::MouseDown(3) ||
-         MouseX != PrevMouseX || MouseY != PrevMouseY || SettingsPanelOpen == 1;
+  return plat::AnyKeyDown() || AnyStartInput() || plat::MouseDown(1) || plat::MouseDown(2) ||
+         plat::MouseDown(3) || MouseX != PrevMouseX || MouseY != PrevMouseY || SettingsPanelOpen == 1;
 }
 
 // The record the details asked to watch, or after 30 s without input a demo.

@@ -30,8 +30,8 @@ bool AnyActionHeld() {
 }
 
 bool AnyInputHeld() {
-  return DetectControl() != 0 || plat::MouseDown(1) || plat::MouseDown(2) || plat::MouseDown(3) ||
-         plat::KeyDown(vk::F11) || plat::KeyDown(vk::F12);
+  return plat::AnyKeyDown() || AnyActionHeld() || plat::MouseDown(1) || plat::MouseDown(2) ||
+         plat::MouseDown(3);
 }
 
 // A stop's key or click does nothing else: its presses are dropped here and

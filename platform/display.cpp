@@ -274,7 +274,7 @@ GlShrink Shrink;
 constexpr unsigned kFramebuffer = 0x8D40, kReadFramebuffer = 0x8CA8, kDrawFramebuffer = 0x8CA9,
                    kRenderbuffer = 0x8D41, kRgba8 = 0x8058, kColorAttachment0 = 0x8CE0, kComplete = 0x8CD5,
                    kFramebufferBinding = 0x8CA6, kRenderbufferBinding = 0x8CA7, kColorBit = 0x4000,
-                   kLinear = 0x2601, kRgba = 0x1908, kUnsignedByte = 0x1401, kScissorTest = 0x0C11;
+                   kNearest = 0x2600, kBgra = 0x80E1, kUnsignedByte = 0x1401, kScissorTest = 0x0C11;
 
 template <typename F>
 void Find(F& f, const char* name) {
@@ -347,10 +347,13 @@ bool ReadShrunkByGl(std::vector<uint8_t>& rgba, int width, int height) {
   Shrink.bindFramebuffer(kReadFramebuffer, static_cast<unsigned>(bound));
   Shrink.bindFramebuffer(kDrawFramebuffer, Shrink.framebuffer);
   // GL counts rows from the bottom: blitting upside down gives top-down rows.
-  Shrink.blitFramebuffer(0, 0, fw, fh, 0, height, width, 0, kColorBit, kLinear);
+  Shrink.blitFramebuffer(0, 0, fw, fh, 0, height, width, 0, kColorBit, kNearest);
   Shrink.bindFramebuffer(kReadFramebuffer, Shrink.framebuffer);
   rgba.resize(static_cast<size_t>(width) * height * 4);
-  Shrink.readPixels(0, 0, width, height, kRgba, kUnsignedByte, rgba.data());
+  // The driver's own order (BGRA) is read as it lies; the swap to RGBA
+  // costs less here than in the driver.
+  Shrink.readPixels(0, 0, width, height, kBgra, kUnsignedByte, rgba.data());
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
   Shrink.bindFramebuffer(kFramebuffer, static_cast<unsigned>(bound));
   if (scissor) Shrink.enable(kScissorTest);
   if (Shrink.getError() == 0) return true;

@@ -199,6 +199,9 @@ bool ChannelPlaying(int channel);
 bool KeyDown(int vk);
 int KeyHit(int vk);           // presses since the last poll of this key
 void FlushKeys();
+// Whether any key is held, in one poll (where asking KeyDown of every code
+// would poll 255 times).
+bool AnyKeyDown();
 bool MouseDown(int button);   // 1 left, 2 right, 3 middle
 int MouseHit(int button);     // presses since the last poll of this button
 float MouseX();               // canvas pixels

@@ -145,7 +145,7 @@ int ControlValue(int action, int player) {
 }
 
 int DetectControl() {
-  if (plat::KeyDown(vk::F10) || plat::KeyDown(vk::F11) || plat::KeyDown(vk::F12)) return 0;
+  if (plat::KeyDown(vk::F11) || plat::KeyDown(vk::F12)) return 0;
   for (int vk = 1; vk <= 255; ++vk)
     if (plat::KeyDown(vk)) return vk;
   for (int j = 1; j <= JoystickCount; ++j) {

@@ -38,8 +38,8 @@ int ControlCodeHeld(int code);
 int ControlValue(int action, int player);
 // The control code of the first input found held (keys 1-255 first, then
 // each enabled joystick's axes, exact hat positions and buttons 0-18), or 0.
-// Returns 0 while F10, F11 or F12 is held, so the clip, screenshot and
-// overlay keys are never captured.
+// Returns 0 while F11 or F12 is held, so the screenshot and overlay keys
+// are never captured.
 int DetectControl();
 // The name shown for a code. Codes without a name of their own are named by
 // their joystick sub-code ("X+", "Up", or the button number).
