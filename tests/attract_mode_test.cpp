@@ -18,6 +18,8 @@
 TEST(AttractMode, ADemoAfter30IdleSecondsEndsAtAKeyThatDoesNothingElse) {
   harness::Run run(harness::MakeProgramFolder());
   run.virtualLimitMs = 200 * 1000;
+  // A slow machine's frames: the minutes of idling take a third of the frames.
+  run.mode.frameCostMs = 48;
   enum Phase { Idle, Demo, After, Quitting } phase = Idle;
   int at = 0, demos = 0, levels[2] = {0, 0};
   uint32_t idleFrom = 0, idleFor[2] = {0, 0};
