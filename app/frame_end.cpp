@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/closing_screen.h"
+#include "display/clip.h"
 #include "display/common_assets.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
@@ -47,7 +48,9 @@ int EndFrame(int showPointer) {
 
   const bool shown = FrameToggle == 0 || Settings.SlowSystem == 0;
   if (shown) {
+    OfferClipFrame();
     if (plat::KeyHit(vk::F11)) TakeScreenshot();
+    if (plat::KeyHit(vk::F10)) SaveClip();
     if (plat::KeyDown(vk::Escape) && PauseState == 1) {
       PauseState = 2;
       const uint32_t pausedAt = plat::Millis();

@@ -2,6 +2,7 @@
 
 #include "app/closing_screen.h"
 #include "app/title_pages.h"
+#include "app/watching.h"
 #include "audio/sfx.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
@@ -26,6 +27,27 @@ bool AnyStartInput() {
     for (int action : kStartActions)
       if (ControlValue(action, player)) return true;
   return false;
+}
+
+// Any key, button or pointer move on the title counts as someone there.
+bool TitleInputSeen() {
+  return plat::AnyKeyDown() || AnyStartInput() || plat::MouseDown(1) || plat::MouseDown(2) ||
+         plat::MouseDown(3) || MouseX != PrevMouseX || MouseY != PrevMouseY || SettingsPanelOpen == 1;
+}
+
+// The record the details asked to watch, or after 30 s without input a demo.
+void PlayAskedRuns() {
+  const uint32_t now = plat::Millis();
+  if (Front.LastInputAt == 0 || TitleInputSeen()) Front.LastInputAt = now;
+  if (WatchRequest) {
+    const std::shared_ptr<Scores> record = WatchRequest;
+    WatchRequest = nullptr;
+    WatchRecord(*record);
+    Front.LastInputAt = plat::Millis();
+  } else if (now - Front.LastInputAt >= IdleBeforeDemoMs && SettingsPanelY < -250) {
+    PlayDemo();
+    Front.LastInputAt = plat::Millis();
+  }
 }
 
 void StartGame() {
@@ -61,6 +83,7 @@ int FrontEndFrame() {
   if (Front.StartHeld && !Front.StartLatch && SettingsPanelY < -250) StartGame();
   Front.StartHeld = AnyStartInput() ? 1 : 0;
   if (!Front.StartHeld) Front.StartLatch = 0;
+  PlayAskedRuns();
 
   DrawPlayLabel();
   const LabelRect play = PlayLabelRect();

@@ -1,6 +1,8 @@
 // The title screen's loop: it starts games and quits.
 #pragma once
 
+#include <cstdint>
+
 // ---- front-end loop: all start at 0 when the loop is entered
 struct FrontEndState {
   int FrontPage = 0;      // 0 Hiscore, 2 About
@@ -12,6 +14,7 @@ struct FrontEndState {
   int StartLatch = 0;     // no start until every start input has been released
   int EscapeLatch = 0;    // Escape does not quit until it has been released
   int QuitRequested = 0;
+  uint32_t LastInputAt = 0;   // Millis of the last input seen; 0 before the first frame
 };
 extern FrontEndState Front;
 

@@ -19,13 +19,15 @@ std::string SafeFileName(const std::string& text) {
   return out;
 }
 
-std::string FreeScreenshotName(const std::string& name) {
-  std::string file = name + ".png";
+std::string FreeFileName(const std::string& name, const std::string& extension) {
+  std::string file = name + extension;
   // A second shot within the same second would otherwise replace the first.
   for (int n = 2; plat::FileExists(file) || plat::FileExists(file + ".tmp"); ++n)
-    file = name + " " + std::to_string(n) + ".png";
+    file = name + " " + std::to_string(n) + extension;
   return file;
 }
+
+std::string FreeScreenshotName(const std::string& name) { return FreeFileName(name, ".png"); }
 
 namespace {
 // The captured picture stays on screen with a message while the file is written.

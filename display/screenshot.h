@@ -16,3 +16,5 @@ std::string SafeFileName(const std::string& text);
 // The name itself when no file has it, else the first free one of
 // "name 2.png", "name 3.png", ...; in the current folder. name has no extension.
 std::string FreeScreenshotName(const std::string& name);
+// The same for any extension (".gif" for the clips).
+std::string FreeFileName(const std::string& name, const std::string& extension);

@@ -66,6 +66,8 @@ FileResult LockFile(const std::string&, int& lock) {
   return result;
 }
 void UnlockFile(int) {}
+bool MakeFolder(const std::string&) { return true; }
+bool DeleteFile(const std::string&) { return true; }
 
 int CreateTextFile(const std::string&) { return 1; }
 void WriteTextLine(int, const std::string& line) { Log.push_back(line); }

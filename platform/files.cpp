@@ -66,6 +66,25 @@ bool CreateEmptyFile(const std::string& path) {
   return std::fclose(f) == 0;
 }
 
+bool MakeFolder(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  return ::mkdir(path.c_str(), 0755) == 0;
+}
+
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (it->is_regular_file(ec) && name.size() > extension.size() &&
+        name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
+      names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 FileResult ReadLines(const std::string& path, size_t maxBytes,
                      const std::function<void(const std::string&)>& take) {
   FILE* f = std::fopen(path.c_str(), "rb");

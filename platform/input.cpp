@@ -163,6 +163,13 @@ int KeyHit(int vk) {
   return hits;
 }
 
+bool AnyKeyDown() {
+  PumpInput();
+  for (int vk = 4; vk < 256; ++vk)
+    if (KeyHeld[vk]) return true;
+  return false;
+}
+
 void FlushKeys() {
   PumpInput();
   KeyHits.fill(0);

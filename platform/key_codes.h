@@ -25,6 +25,7 @@ inline constexpr int F1 = 112;
 inline constexpr int F2 = 113;
 inline constexpr int F3 = 114;
 inline constexpr int F4 = 115;
+inline constexpr int F10 = 121;
 inline constexpr int F11 = 122;
 inline constexpr int F12 = 123;
 inline constexpr int LeftAlt = 164;

@@ -1,6 +1,6 @@
 // The platform: every service the framework takes from the machine, as plain
 // procedures over integer handles. Only this room includes SDL, OpenAL,
-// FreeType, libpng and libvorbis. Handle 0 always means "none"; an operation
+// FreeType, libpng, libvorbis and giflib. Handle 0 always means "none"; an operation
 // that fails returns 0, an empty text or false and reports nothing; file reads
 // and writes return a FileResult that says why.
 //
@@ -96,6 +96,10 @@ void PresentFrame();
 int DrawCallsThisFrame();   // quads drawn since the last present
 // Reads the back buffer as RGBA (canvas size is not implied: display pixels).
 bool ReadBackBuffer(std::vector<uint8_t>& rgba, int& width, int& height);
+// The back buffer brought to width x height RGBA, each pixel the nearest of
+// the display's; keeps its read buffer between calls, so a clip's capture
+// allocates nothing once running.
+bool ReadBackBufferSampled(std::vector<uint8_t>& rgba, int width, int height);
 
 // ---------------------------------------------------------------- draw state
 enum Blend { BlendSolid = 0, BlendAlpha = 1, BlendShade = 2, BlendLight = 3 };
@@ -168,6 +172,18 @@ void FreeImage(int image);
 // Writes RGBA pixels as a PNG at compression level 0-9.
 // Written as WriteLinesAtomic writes, through a temporary file of its own.
 FileResult SavePng(const std::string& path, int width, int height, const uint8_t* rgba, int level);
+// One picture of an animated GIF: width x height palette indices, shown for
+// delayCs hundredths of a second.
+struct GifFrame {
+  const uint8_t* pixels = nullptr;
+  int delayCs = 5;
+};
+// Writes the frames as a GIF that loops forever, with one palette of 256
+// RGB triples. transparent (a palette index the pictures do not use, or -1)
+// lets each frame store only what changed since the one before. Through a
+// temporary file, like every file the program writes.
+FileResult SaveGif(const std::string& path, int width, int height, const uint8_t* palette, int transparent,
+             const std::vector<GifFrame>& frames);
 
 // ---------------------------------------------------------------- audio
 int CountAudioDrivers();
@@ -200,6 +216,9 @@ bool ChannelPlaying(int channel);
 bool KeyDown(int vk);
 int KeyHit(int vk);           // presses since the last poll of this key
 void FlushKeys();
+// Whether any key is held, in one poll (where asking KeyDown of every code
+// would poll 255 times).
+bool AnyKeyDown();
 bool MouseDown(int button);   // 1 left, 2 right, 3 middle
 int MouseHit(int button);     // presses since the last poll of this button
 float MouseX();               // canvas pixels
@@ -263,6 +282,11 @@ void RemoveStaleTemporaries(const std::string& path);
 // program share. Waits up to 5 seconds for another holder. lock is 0 on failure.
 FileResult LockFile(const std::string& path, int& lock);
 void UnlockFile(int lock);
+// Makes the folder (one level) unless it exists; true when it is there after.
+bool MakeFolder(const std::string& path);
+// The names of the folder's plain files that end in extension, in name
+// order; empty when the folder cannot be read.
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension);
 // A file kept open for appending lines (the log). 0 when it cannot be created.
 int CreateTextFile(const std::string& path);
 void WriteTextLine(int file, const std::string& line);

@@ -3,12 +3,22 @@
 #include <memory>
 
 #include "display/save_reports.h"
+#include "display/notices.h"
+#include "scores/replay_file.h"
 #include "util/game_identity.h"
 #include "screens/name_entry.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
 
-void RecordFinishedGame(int quit) {
+namespace {
+// Beside the score file, so the record can be watched.
+void SaveFinishedGameReplay(const Scores& record, const InputScript& run) {
+  if (run.frames.empty()) return;
+  if (!SaveRecordReplay(record, run)) ShowNotice("Replay Not Saved", 1);
+}
+}  // namespace
+
+void RecordFinishedGame(int quit, const InputScript& run) {
   EnterName();
   auto record = std::make_shared<Scores>();
   record->Score = CurrentScore;
@@ -25,4 +35,5 @@ void RecordFinishedGame(int quit) {
   // Saved at once as well as at the farewell, so a crash or a killed process
   // later in the session does not lose the game.
   SaveScoresAndReport();
+  SaveFinishedGameReplay(*record, run);
 }

@@ -1,11 +1,15 @@
 #include "screens/score_display.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "display/common_assets.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
+#include "display/frame.h"
+#include "scores/replay_file.h"
 #include "util/game_identity.h"
 #include "platform/platform.h"
 
@@ -13,8 +17,14 @@ std::vector<std::shared_ptr<Scores>> TopSlots;
 std::shared_ptr<Scores> SelectedEntry;
 int SelectionIndex = 0;
 int GraphScroll = 0;
+std::shared_ptr<Scores> WatchRequest;
+int WatchKeyLatch = 0;
 
 namespace {
+constexpr int kWatchKey = 87;   // W
+// Verdicts by record: timestamp, score and name, so an edited record is looked at afresh.
+std::map<std::tuple<int64_t, int64_t, std::string>, ReplayVerdict> Verdicts;
+
 constexpr int kSlots = 25;
 constexpr int kKeptNewest = 50;   // a table keeps at least its newest 50 records
 constexpr int kGraphHeight = 150;
@@ -102,7 +112,11 @@ void DrawGraphAndPrune(ScoresList& list, int x, int width, int mode, int level, 
       column -= kColumnStep;
     }
     if (SelectedEntry == record && plat::MouseDown(1)) SelectionIndex = n;
-    if (remove) list.erase(list.begin() + static_cast<long>(i));
+    if (remove) {
+      // Its replay goes with it.
+      DeleteRecordReplay(*record);
+      list.erase(list.begin() + static_cast<long>(i));
+    }
     else ++i;
   }
   if (MouseInRect(W - width - 32, B - kGraphHeight, 64, kGraphHeight) && GraphScroll < 1000) GraphScroll += 8;
@@ -135,6 +149,25 @@ void DrawList(int x, int width) {
   }
 }
 
+// Bottom right of the details: "Watch [W]", which a click or W asks for,
+// or why the record cannot be watched.
+void DrawReplayLine(const Scores& record, int x, int width) {
+  const int B = VirtualHeight - 10;
+  const ReplayVerdict verdict = VerdictOf(record);
+  const std::string text = VerdictText(verdict);
+  const int right = x + width + 1, bottom = B - 583;
+  SetDrawColour(verdict == ReplayVerdict::Watchable ? 0 : 120, 0, verdict == ReplayVerdict::Watchable ? 120 : 0);
+  DrawTextAligned(right, bottom, text, 2, 2);
+  if (verdict != ReplayVerdict::Watchable) return;
+  const int w = plat::TextWidth(text), h = plat::TextHeight(text);
+  const bool clicked = LeftClick && MouseInRect(right - w, bottom - h, w, h);
+  const bool keyed = plat::KeyDown(kWatchKey) && !WatchKeyLatch;
+  if (clicked || keyed) {
+    for (const std::shared_ptr<Scores>& candidate : LocalScores)
+      if (candidate.get() == &record) WatchRequest = candidate;
+  }
+}
+
 void DrawDetails(const Scores& record, int x, int width) {
   const int B = VirtualHeight - 10;
   SetDrawColour(255, 255, 255, 0.6f);
@@ -153,6 +186,7 @@ void DrawDetails(const Scores& record, int x, int width) {
   plat::SetFont(FontSlots[3]);
   SetDrawColour(0, 0, 0);
   DrawTextAligned(x + 9, B - 583, TimestampDate(record.Timestamp) + ", " + TimestampTime(record.Timestamp), 0, 2);
+  DrawReplayLine(record, x, width);
   SetDrawScale(0.28f);
   SetDrawColour(255, 255, 255);
   for (int b = 1; b <= GameBadgesPerRow; ++b)
@@ -161,7 +195,40 @@ void DrawDetails(const Scores& record, int x, int width) {
 }
 }  // namespace
 
+ReplayVerdict VerdictOf(const Scores& record) {
+  const auto key = std::make_tuple(record.Timestamp, record.Score, record.Name);
+  const auto known = Verdicts.find(key);
+  if (known != Verdicts.end()) return known->second;
+  InputScript run;
+  ReplayVerdict verdict = ReplayVerdict::Watchable;
+  switch (LoadRecordReplay(record, GameActionLetters, run)) {
+    case ReplayState::Missing: verdict = ReplayVerdict::Missing; break;
+    case ReplayState::Damaged: verdict = ReplayVerdict::Damaged; break;
+    case ReplayState::Ready: {
+      RunOutcome outcome;
+      if (!GameResimulator || !GameResimulator(run, outcome)) verdict = ReplayVerdict::Damaged;
+      else if (outcome.score != record.Score) verdict = ReplayVerdict::Differs;
+      break;
+    }
+  }
+  Verdicts[key] = verdict;
+  return verdict;
+}
+
+const char* VerdictText(ReplayVerdict verdict) {
+  switch (verdict) {
+    case ReplayVerdict::Watchable: return "Watch [W]";
+    case ReplayVerdict::Missing: return "Replay missing";
+    case ReplayVerdict::Damaged: return "Replay damaged";
+    case ReplayVerdict::Differs: return "Replay differs";
+  }
+  return "";
+}
+
 void MakeScoreDisplay() {
+  Verdicts.clear();
+  WatchRequest = nullptr;
+  WatchKeyLatch = 0;
   TopSlots.assign(kSlots + 1, nullptr);
   SelectedEntry = nullptr;
   SelectionIndex = 0;
@@ -190,6 +257,13 @@ void DrawScoreTable(ScoresList& list, int x, int width, int mode, int level, int
   }
   plat::SetFont(FontSlots[3]);
   if (full) DrawList(x, width);
-  if (full && SelectedEntry) DrawDetails(*SelectedEntry, x, width);
+  if (full && SelectedEntry) {
+    // Before drawing: a first look re-simulates the game, which resets the draw state.
+    VerdictOf(*SelectedEntry);
+    ResetDrawState();
+    plat::SetFont(FontSlots[3]);
+    DrawDetails(*SelectedEntry, x, width);
+  }
+  if (full) WatchKeyLatch = plat::KeyDown(kWatchKey) ? 1 : 0;
   plat::SetFont(FontSlots[3]);
 }

@@ -15,6 +15,19 @@ extern std::shared_ptr<Scores> SelectedEntry;           // the record whose deta
 // 1000 + p the record at place p of the list. The front end clears it after every game.
 extern int SelectionIndex;
 extern int GraphScroll;   // 0-1000: the graph's scroll in pixels; cleared after every game
+// The record whose replay the details' "Watch" asked for (its key W, or a
+// click on it); the title plays it and clears this.
+extern std::shared_ptr<Scores> WatchRequest;
+extern int WatchKeyLatch;   // W asks again only after it was released; set after a replay or demo
+
+// What the details say of a record's replay: it can be watched, or it is
+// missing, cannot be read, or re-simulated ends with another score than the
+// record's (a hand-edited score shows as such).
+enum class ReplayVerdict { Watchable, Missing, Damaged, Differs };
+// Worked out once per record and kept (a re-simulation runs the whole game).
+ReplayVerdict VerdictOf(const Scores& record);
+// The details' words for a verdict: "Watch [W]", "Replay missing", ...
+const char* VerdictText(ReplayVerdict verdict);
 
 // Empty slots, nothing selected, no scroll.
 void MakeScoreDisplay();

@@ -1,17 +1,17 @@
 // The stored level set: text maps and, beside each, an input script that
-// completes it. Scripts are run-length lines "FRAMES FLAGS": the actions held
-// for that many frames, FLAGS made of L (left), R (right), Z (run) and J
-// (jump), or "-" for none; '#' starts a comment line.
+// completes it, in the stored-input format (util/input_script.h) read and
+// written by the game's own functions.
 #pragma once
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "play_step.h"
+#include "stored_runs.h"
+#include "util/input_script.h"
 
 namespace levelset {
 
@@ -33,46 +33,29 @@ inline std::string ScriptPathOf(const std::string& mapPath) {
   return mapPath.substr(0, mapPath.size() - 4) + ".keys";
 }
 
+// The game's own reading and writing of stored inputs (games/264/stored_runs.h).
 inline HeldActions HeldOf(const std::string& flags) {
-  HeldActions held;
-  held.left = flags.find('L') != std::string::npos;
-  held.right = flags.find('R') != std::string::npos;
-  held.run = flags.find('Z') != std::string::npos;
-  held.jump = flags.find('J') != std::string::npos;
-  return held;
+  uint32_t mask = 0;
+  FlagsMask(flags, ActionLetters, mask);
+  return HeldOfMask(mask);
 }
 
-inline std::string FlagsOf(const HeldActions& held) {
-  std::string flags;
-  if (held.left) flags += 'L';
-  if (held.right) flags += 'R';
-  if (held.run) flags += 'Z';
-  if (held.jump) flags += 'J';
-  return flags.empty() ? "-" : flags;
-}
+inline std::string FlagsOf(const HeldActions& held) { return FlagsWord(ActionMask(held), ActionLetters); }
 
 // One held-actions entry per frame; false with a reason on a bad line.
 inline bool ReadScript(const std::string& path, std::vector<HeldActions>& frames, std::string& error) {
   frames.clear();
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot read";
+  std::vector<std::string> lines;
+  if (const plat::FileResult read = ReadInputScriptFile(path, lines); !read) {
+    error = path + ": cannot read: " + read.reason;
     return false;
   }
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    int count = 0;
-    std::string flags;
-    if (!(words >> count >> flags) || count < 1 || flags.find_first_not_of("LRZJ-") != std::string::npos) {
-      error = path + ":" + std::to_string(number) + ": expected FRAMES FLAGS";
-      return false;
-    }
-    frames.insert(frames.end(), size_t(count), HeldOf(flags));
+  InputScript script;
+  if (!ReadInputScript(lines, ActionLetters, script, error)) {
+    error = path + ": " + error;
+    return false;
   }
+  for (uint32_t mask : script.frames) frames.push_back(HeldOfMask(mask));
   return true;
 }
 
@@ -108,14 +91,10 @@ inline ScriptRun PlayScript(const std::vector<HeldActions>& frames) {
 }
 
 inline std::string ScriptText(const std::vector<HeldActions>& frames) {
-  std::string text =
-      "# Held actions, run-length: FRAMES FLAGS (L left, R right, Z run, J jump, - none)\n";
-  for (size_t i = 0; i < frames.size();) {
-    size_t j = i;
-    while (j < frames.size() && FlagsOf(frames[j]) == FlagsOf(frames[i])) ++j;
-    text += std::to_string(j - i) + " " + FlagsOf(frames[i]) + "\n";
-    i = j;
-  }
+  InputScript script;
+  for (const HeldActions& held : frames) script.frames.push_back(ActionMask(held));
+  std::string text;
+  for (const std::string& line : InputScriptLines(script, ActionLetters)) text += line + "\n";
   return text;
 }
 

@@ -12,6 +12,7 @@
 #include "display/frame.h"
 #include "platform/testing/testing.h"
 #include "screens/score_display.h"
+#include "scores/replay_file.h"
 #include "scores/scores.h"
 #include "tests/harness.h"
 
@@ -148,6 +149,24 @@ TEST_F(ScoreDisplay, AFullDisplayRemovesTheTablesRecordsPastTheNewest50OutsideTh
       for (const auto& r : list) kept = kept || r->Name == "t" + std::to_string(c.oldStar);
       EXPECT_TRUE(kept);
     }
+  }
+}
+
+TEST_F(ScoreDisplay, APrunedRecordsReplayGoesWithIt) {
+  ASSERT_TRUE(plat::ChangeDir(mode.programFolder));
+  ASSERT_TRUE(plat::MakeFolder(ReplayFolderName));
+  ScoresList list;
+  for (int n = 1; n <= 60; ++n) {
+    list.push_back(Record("t" + std::to_string(n), n <= 50 ? 2000 - n : n - 50, 10000 - n));
+    harness::WriteFile(mode.programFolder + ReplayFileName(*list.back()), "1 -\r\n");
+  }
+  const ScoresList before = list;
+  DrawFrame(list);
+  ASSERT_EQ(list.size(), 50u);
+  for (const auto& r : before) {
+    bool kept = false;
+    for (const auto& k : list) kept = kept || k == r;
+    EXPECT_EQ(plat::FileExists(ReplayFileName(*r)), kept) << r->Name;
   }
 }
 

@@ -98,7 +98,9 @@ struct Bot {
         if (at > 600) Go(Step::StartGame, frame);
         break;
       case Step::StartGame:
-        plat::TestSetKey(vk::Z, at >= 2 && at < 6);
+        // Pressed again now and then, as a player would when the title
+        // had not yet taken the first press.
+        plat::TestSetKey(vk::Z, at % 120 >= 2 && at % 120 < 6);
         if (PauseState == 1) {
           cycle += 1;
           games += 1;
@@ -159,7 +161,7 @@ struct Bot {
         if (at >= 60) Go(Step::Title, frame);
         break;
       case Step::Quitting:
-        plat::TestSetKey(vk::Escape, at >= 2 && at < 5);
+        plat::TestSetKey(vk::Escape, at % 60 >= 2 && at % 60 < 5);
         break;
     }
   }
@@ -199,8 +201,11 @@ int main(int argc, char** argv) {
 
   bool ok = true;
   if (!ended || run.exitCode != 0) {
-    std::printf("FAIL: the program did not end through its farewell (exit code %d%s)\n", run.exitCode,
-                run.overran ? ", overran its time" : "");
+    std::printf("FAIL: the program did not end through its farewell (exit code %d%s) in step %d\n", run.exitCode,
+                run.overran ? ", overran its time" : "", static_cast<int>(bot.step));
+    // Where it stood: the end of its log.
+    const std::vector<std::string> log = run.Log();
+    for (size_t i = log.size() > 20 ? log.size() - 20 : 0; i < log.size(); ++i) std::printf("  | %s\n", log[i].c_str());
     ok = false;
   }
   if (bot.games < 1 || bot.quits < 1 || bot.names < 1 || bot.applies + bot.pauseApplies < 1) {

@@ -12,6 +12,8 @@ int GamePlayerCount = 1;
 int GameBadgesPerRow = 16;
 std::string WindowTitle;
 void (*GameAssetLoader)() = nullptr;
+std::string GameActionLetters;
+bool (*GameResimulator)(const InputScript&, RunOutcome&) = nullptr;
 int GameLogo = 0;
 
 int CurrentScore = 0;
@@ -39,6 +41,8 @@ void HostGame(const GameDescription& game) {
   GamePlayerCount = game.playerCount;
   GameBadgesPerRow = game.badgesPerRow;
   GameAssetLoader = game.loadAssets;
+  GameActionLetters = game.actionLetters;
+  GameResimulator = game.resimulate;
   WindowTitle = MakeWindowTitle();
 }
 

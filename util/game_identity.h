@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "util/input_script.h"
+
 #ifndef POGWIN_WEEK
 #error "POGWIN_WEEK must be defined by the build"
 #endif
@@ -20,6 +22,11 @@ struct GameDescription {
   int playerCount = 1;     // players whose controls the settings panel lists
   int badgesPerRow = 16;   // badges a score-table row shows
   void (*loadAssets)() = nullptr;   // run by every display set-up after the common assets
+  // Stored inputs (util/input_script.h): the letters of the game's actions,
+  // and the re-simulation of a stored run through the game's own step,
+  // headless (false when the game cannot run it, e.g. without its images).
+  std::string actionLetters;
+  bool (*resimulate)(const InputScript& run, RunOutcome& outcome) = nullptr;
 };
 
 // ---- whole run: the hosted game's constants, set by HostGame
@@ -33,6 +40,8 @@ extern int GameBadgesPerRow;
 // "#264 : Pogwin Zib": the window title, the log banner and the pause menu's caption.
 extern std::string WindowTitle;
 extern void (*GameAssetLoader)();
+extern std::string GameActionLetters;   // the stored inputs' letters, "LRZJ"
+extern bool (*GameResimulator)(const InputScript& run, RunOutcome& outcome);
 // The title screen's logo, an image handle loaded by the game (0 while none).
 extern int GameLogo;
 

@@ -19,6 +19,18 @@ void LoadGameAssets();
 // One whole game from its first level to its score record; called by the
 // title screen with PauseState 1 and returns when the game is over.
 void PlayGame();
+// A stored run (a record's replay, a level's demo) played in the real play
+// loop, drawn and with sound, level screens included, its held actions in
+// place of the controls, until they run out, the game ends or hooks.stop
+// says so; hooks.drawOver draws the shell's caption over each frame. The
+// values of the game in progress are as before afterwards; nothing is
+// recorded.
+void PlayStoredRun(const InputScript& run, const PlaybackHooks& hooks);
+// The same run headless, for the framework's checks (DescribeGame hands it over).
+bool ResimulateStoredRun(const InputScript& run, RunOutcome& outcome);
+
+// The letters of the actions in stored inputs: left, right, run, jump.
+inline constexpr char ActionLetters[] = "LRZJ";
 
 // The game's constants.
 inline GameDescription DescribeGame() {
@@ -30,5 +42,7 @@ inline GameDescription DescribeGame() {
   game.playerCount = 4;
   game.badgesPerRow = 16;
   game.loadAssets = LoadGameAssets;
+  game.actionLetters = ActionLetters;
+  game.resimulate = ResimulateStoredRun;
   return game;
 }

@@ -1,11 +1,13 @@
 #include "level_start.h"
 
 #include "audio/sfx.h"
+#include "display/clip.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "game.h"
 #include "game_state.h"
 #include "level_decoding.h"
+#include "stored_runs.h"
 #include "platform/platform.h"
 
 LevelScreen LevelScreenFor(bool completion, int level, int reason, int lives) {
@@ -82,8 +84,9 @@ void StartLevel(int level, int reason, bool shown) {
     for (int i = 0; i < 3; ++i)
       if (!screen.lines[i].empty()) DrawTextAligned(w / 2, h / 2 - 80 + 80 * i, screen.lines[i], 1, 1);
     ResetDrawState();
+    KeepClipPicture();   // a clip shows the level screen for as long as it stood
     plat::PresentFrame();
-    plat::Sleep(completion ? 1500 : 1200);
+    WaitLevelScreen(completion ? 1500 : 1200);
     LevelScreenShown = true;
   }
   CurrentScore += screen.scoreChange;

@@ -13,6 +13,7 @@
 #include "level_start.h"
 #include "play_rules.h"
 #include "platform/key_codes.h"
+#include "stored_runs.h"
 #include "platform/platform.h"
 #include "settings/controls.h"
 #include "tile_kinds.h"
@@ -160,7 +161,11 @@ void RunFrame(const HeldActions* held, bool shown) {
       StartLevel(LevelNumber, 0, shown);
     }
   }
-  if (DeathTimer == 0) MovePlayer(held ? *held : ReadHeldActions(), shown);
+  // Live play keeps every frame's actions for the record's replay (the
+  // dying frames' ones are read but unused).
+  const HeldActions used = held ? *held : ReadHeldActions();
+  if (!held) RecordPlayFrame(used);
+  if (DeathTimer == 0) MovePlayer(used, shown);
 
   if (!shown) {
     // No frame end runs to show the score pop-ups: drop them.
@@ -171,6 +176,8 @@ void RunFrame(const HeldActions* held, bool shown) {
   ResetDrawState();
   DrawStatusTexts();
   ResetDrawState();
+  if (ActivePlayback.drawOver) ActivePlayback.drawOver();
+  PlaybackStopAsked();
   // The level and completion screens take no pause: they read no input, so
   // an Escape held as one ends opens the menu only once let go and pressed
   // again. A completed game takes none at all: the menu's Quit would record
@@ -216,3 +223,5 @@ void StartGameHeadless(int level) {
 void StepPlay(const HeldActions& held) { RunFrame(&held, false); }
 
 void PlayShownFrame() { RunFrame(nullptr, true); }
+
+void PlayShownFrame(const HeldActions& held) { RunFrame(&held, true); }

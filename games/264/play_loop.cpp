@@ -6,6 +6,7 @@
 #include "play_step.h"
 #include "platform/platform.h"
 #include "screens/finished_game.h"
+#include "stored_runs.h"
 
 void PlayGame() {
   // Without its sprites or levels the game would play an empty field: say
@@ -16,11 +17,12 @@ void PlayGame() {
     return;
   }
   ResetGameState();
+  RecordedFrames.clear();
   StartLevel(1, 0);
   do {
     PlayShownFrame();
   } while (GameState == 0);
   if (GameState != 993) plat::Sleep(1500);   // "Game Over" stays on screen
   PauseState = 0;
-  RecordFinishedGame(GameState == 99 ? 1 : 0);
+  RecordFinishedGame(GameState == 99 ? 1 : 0, RecordedRun());
 }

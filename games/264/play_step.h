@@ -45,3 +45,5 @@ void StepPlay(const HeldActions& held);
 // end (and so the pause menu) and the "Game Over" picture once the game has
 // been quit. Reads the controls itself when it moves the player.
 void PlayShownFrame();
+// The same with the actions given, for a stored run played on screen.
+void PlayShownFrame(const HeldActions& held);

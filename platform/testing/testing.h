@@ -68,4 +68,18 @@ struct TestPng {
 };
 bool TestWritePng(const std::string& path, const TestPng& png);
 
+// What a GIF file holds, read back with giflib: the screen's size, every
+// image's delay (hundredths of a second), whether it loops forever (the
+// NETSCAPE2.0 extension with count 0), and the last image composed over
+// the ones before as palette indices.
+struct GifInfo {
+  bool read = false;
+  int width = 0, height = 0;
+  std::vector<int> delays;
+  bool loops = false;
+  std::vector<uint8_t> lastPicture;   // width x height indices
+  std::vector<uint8_t> palette;       // R, G, B per entry
+};
+GifInfo TestReadGif(const std::string& path);
+
 }  // namespace plat

@@ -1,0 +1,159 @@
+// What keeping frames for F10's clips costs play: the same frames of play
+// (a shipped level's input, through the real shown frame with its frame
+// end) timed with the clip's capture on and off, in alternating blocks in
+// one process; the memory the kept frames hold once the 10 s ring is full;
+// how long saving a full clip keeps play waiting (a message is shown while
+// it does) and how big the file is. Frames run unpaced, so the difference
+// is the capture's own work; at 60 frames a second one frame in three is
+// kept, as here. Run under an X server (run_bench.sh starts Xvfb).
+//
+// Options: --backend B (only that one), --width W --height H (the window,
+// default 1280 x 960; the canvas is always 1280 x 960), --runs R (blocks
+// per path, default 5).
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "bench/bench_common.h"
+#include "display/clip.h"
+#include "display/common_assets.h"
+#include "display/display_setup.h"
+#include "display/frame.h"
+#include "game.h"
+#include "game_assets.h"
+#include "game_state.h"
+#include "play_step.h"
+#include "platform/platform.h"
+#include "stored_runs.h"
+#include "util/game_identity.h"
+#include "util/input_script.h"
+
+namespace {
+constexpr int kCanvasW = 1280, kCanvasH = 960;
+
+struct Demo {
+  int level = 0;
+  InputScript input;
+};
+
+// The longest shipped level input, the scene moving all the way.
+Demo LongestDemo() {
+  Demo best;
+  const std::vector<std::string> names = plat::ListFiles("demos/", ".keys");
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::vector<std::string> lines;
+    InputScript input;
+    std::string error;
+    if (ReadInputScriptFile("demos/" + names[i], lines) && ReadInputScript(lines, ActionLetters, input, error) &&
+        input.frames.size() > best.input.frames.size())
+      best = Demo{static_cast<int>(i) + 1, input};
+  }
+  return best;
+}
+
+// Milliseconds per frame over the level's input (its last frame, which
+// takes the exit and shows a level screen, left out).
+double MsPerFrame(const Demo& demo, bool capture) {
+  ClipCaptureOn = capture ? 1 : 0;
+  StartGameHeadless(demo.level);
+  const size_t frames = demo.input.frames.size() - 1;
+  const auto begin = bench::Clock::now();
+  for (size_t f = 0; f < frames; ++f) {
+    FrameDeadline = 0;   // unpaced: the frame end finds itself late and does not wait
+    PlayShownFrame(HeldOfMask(demo.input.frames[f]));
+  }
+  return bench::SecondsSince(begin) * 1000.0 / static_cast<double>(frames);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+long FileBytes(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int only = bench::IntArg(argc, argv, "--backend", -1);
+  const int width = bench::IntArg(argc, argv, "--width", kCanvasW);
+  const int height = bench::IntArg(argc, argv, "--height", kCanvasH);
+  const int runs = std::max(1, bench::IntArg(argc, argv, "--runs", 5));
+  if (!plat::Init()) return 1;
+  MakeProgramTables();
+  std::printf("| back end | renderer | window | frames per block | ms/frame off | ms/frame on | on - off ms | "
+              "one capture ms | kept frames | kept MB | clip size | save ms | GIF MB (10 s) |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  for (int backend = 0; backend <= 2; ++backend) {
+    if (only >= 0 && backend != only) continue;
+    plat::CloseDisplay();
+    plat::SelectGraphicsDriver(backend);
+    if (!plat::OpenDisplay(width, height, 0, 60)) {
+      std::printf("backend %d: the display did not open\n", backend);
+      continue;
+    }
+    plat::SetVirtualResolution(kCanvasW, kCanvasH);
+    VirtualWidth = kCanvasW, VirtualHeight = kCanvasH;
+    DisplayWidth = width, DisplayHeight = height;
+    plat::ChangeDir(plat::ProgramFolder() + "Files/" + GameFolder());
+    LoadCommonAssets();
+    plat::SetAutoMidHandle(true);
+    LoadGameImages();
+    DebugOverlayOn = 0;
+    if (!MissingGameImage().empty()) {
+      std::printf("%s is missing: build the game's files first\n", MissingGameImage().c_str());
+      return 1;
+    }
+    const Demo demo = LongestDemo();
+    if (demo.level == 0) {
+      std::printf("no level inputs in demos/: build the game's files first\n");
+      return 1;
+    }
+    ForgetClipFrames();
+    MsPerFrame(demo, true);   // warm-up, and the ring's memory is made
+    MsPerFrame(demo, false);
+    std::vector<double> off, on;
+    for (int r = 0; r < runs; ++r) {
+      off.push_back(MsPerFrame(demo, false));
+      on.push_back(MsPerFrame(demo, true));
+    }
+    // Fill the ring as 10 s of play at 60 frames a second would.
+    ClipCaptureOn = 1;
+    while (ClipFramesHeld() < ClipFramesKept) MsPerFrame(demo, true);
+    const double keptMb = ClipMemoryBytes() / 1048576.0;
+    // One capture on its own: a frame drawn, then kept 30 times.
+    PlayShownFrame(HeldOfMask(0));
+    const auto captureBegin = bench::Clock::now();
+    for (int i = 0; i < 30; ++i) KeepClipPicture();
+    const double captureMs = bench::SecondsSince(captureBegin) * 1000.0 / 30;
+    int clipW = 0, clipH = 0;
+    ClipSize(kCanvasW, kCanvasH, clipW, clipH);
+
+    const std::vector<std::string> before = plat::ListFiles(FilesFolder(), ".gif");
+    const auto saveBegin = bench::Clock::now();
+    SaveClip();
+    const double saveMs = bench::SecondsSince(saveBegin) * 1000.0;
+    long gifBytes = -1;
+    for (const std::string& name : plat::ListFiles(FilesFolder(), ".gif"))
+      if (std::find(before.begin(), before.end(), name) == before.end()) {
+        gifBytes = FileBytes(FilesFolder() + name);
+        plat::DeleteFile(FilesFolder() + name);
+      }
+    const double a = Median(off), b = Median(on);
+    std::printf("| %d | %s%s | %dx%d | %zu | %.3f [%.3f-%.3f] | %.3f [%.3f-%.3f] | %+.3f | %.2f | %d | %.1f | %dx%d | %.0f | %.2f |\n",
+                backend, plat::RendererName(), plat::UsedRendererFallback() ? " (fallback)" : "", width, height,
+                demo.input.frames.size() - 1, a, *std::min_element(off.begin(), off.end()),
+                *std::max_element(off.begin(), off.end()), b, *std::min_element(on.begin(), on.end()),
+                *std::max_element(on.begin(), on.end()), b - a, captureMs, ClipFramesHeld(), keptMb, clipW, clipH, saveMs,
+                gifBytes / 1048576.0);
+    std::fflush(stdout);
+  }
+  plat::Shutdown();
+  return 0;
+}

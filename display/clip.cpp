@@ -1,0 +1,178 @@
+#include "display/clip.h"
+
+#include <string>
+#include <vector>
+
+#include "display/display_setup.h"
+#include "display/draw_helpers.h"
+#include "display/notices.h"
+#include "display/screenshot.h"
+#include "platform/platform.h"
+#include "util/debug_log.h"
+#include "util/game_identity.h"
+
+int ClipCaptureOn = 1;
+
+namespace {
+// A palette of 6 reds x 7 greens x 6 blues (indices 0-251); 255, which no
+// picture uses, marks the pixels a frame leaves as they were.
+constexpr int kTransparent = 255;
+
+struct KeptFrame {
+  std::vector<uint8_t> pixels;
+  uint32_t at = 0;   // Millis when it was kept
+};
+
+// ---- whole run: the ring of kept frames, oldest at Oldest
+std::vector<KeptFrame> Ring;
+int Oldest = 0, Held = 0;
+int Width = 0, Height = 0;
+int ShownSinceKept = 0;
+uint32_t LastKeptAt = 0;
+uint32_t LastOfferedAt = 0;
+std::vector<uint8_t> Sampled;   // the RGBA read, reused
+
+struct Palette {
+  uint8_t rgb[768] = {};
+  uint8_t red[256], green[256], blue[256];   // a channel's part of the index
+  Palette() {
+    for (int r = 0; r < 6; ++r)
+      for (int g = 0; g < 7; ++g)
+        for (int b = 0; b < 6; ++b) {
+          const int i = r * 42 + g * 6 + b;
+          rgb[3 * i] = static_cast<uint8_t>(r * 51);
+          rgb[3 * i + 1] = static_cast<uint8_t>((g * 255 + 3) / 6);
+          rgb[3 * i + 2] = static_cast<uint8_t>(b * 51);
+        }
+    for (int v = 0; v < 256; ++v) {
+      red[v] = static_cast<uint8_t>((v * 5 + 127) / 255 * 42);
+      green[v] = static_cast<uint8_t>((v * 6 + 127) / 255 * 6);
+      blue[v] = static_cast<uint8_t>((v * 5 + 127) / 255);
+    }
+  }
+};
+const Palette& ClipPalette() {
+  static const Palette palette;
+  return palette;
+}
+
+void KeepFrame(uint32_t now) {
+  int w = 0, h = 0;
+  ClipSize(VirtualWidth, VirtualHeight, w, h);
+  if (w != Width || h != Height || Ring.empty()) {
+    ForgetClipFrames();
+    Width = w, Height = h;
+    Ring.resize(ClipFramesKept);
+  }
+  if (!plat::ReadBackBufferSampled(Sampled, Width, Height)) return;
+  const int slot = (Oldest + Held) % ClipFramesKept;
+  if (Held == ClipFramesKept) Oldest = (Oldest + 1) % ClipFramesKept;
+  else ++Held;
+  KeptFrame& kept = Ring[static_cast<size_t>(slot)];
+  kept.pixels.resize(static_cast<size_t>(Width) * Height);
+  kept.at = now;
+  const Palette& p = ClipPalette();
+  const uint8_t* in = Sampled.data();
+  for (uint8_t& out : kept.pixels) {
+    out = static_cast<uint8_t>(p.red[in[0]] + p.green[in[1]] + p.blue[in[2]]);
+    in += 4;
+  }
+  ShownSinceKept = 0;
+  LastKeptAt = now;
+}
+
+// The captured picture stays on screen with a message while the file is written.
+void ShowSavingMessage() {
+  ResetDrawState();
+  const int w = VirtualWidth, h = VirtualHeight;
+  plat::SetFont(FontSlots[5]);
+  DrawTextAligned(w / 2, h / 2 - 30, "Saving Clip", 1, 1);
+  plat::SetFont(FontSlots[6]);
+  DrawTextAligned(w / 2, h / 2 + 30, "Sometimes, this takes a while!", 1, 1);
+  plat::PresentFrame();
+}
+
+// The frames of the last 10 seconds, oldest first, each shown until the
+// next was kept (in whole hundredths, rounded so the times add up).
+std::vector<plat::GifFrame> ClipFrames() {
+  std::vector<plat::GifFrame> frames;
+  if (Held == 0) return frames;
+  const KeptFrame& newest = Ring[static_cast<size_t>((Oldest + Held - 1) % ClipFramesKept)];
+  std::vector<const KeptFrame*> kept;
+  for (int i = 0; i < Held; ++i) {
+    const KeptFrame& k = Ring[static_cast<size_t>((Oldest + i) % ClipFramesKept)];
+    if (newest.at - k.at <= ClipLengthMs) kept.push_back(&k);
+  }
+  for (size_t i = 0; i < kept.size(); ++i) {
+    plat::GifFrame frame;
+    frame.pixels = kept[i]->pixels.data();
+    if (i + 1 < kept.size()) {
+      const uint32_t from = kept[i]->at - kept[0]->at, to = kept[i + 1]->at - kept[0]->at;
+      frame.delayCs = static_cast<int>((to + 5) / 10 - (from + 5) / 10);
+    }
+    if (frame.delayCs < 2) frame.delayCs = 2;   // viewers slow anything shorter down to a tenth
+    frames.push_back(frame);
+  }
+  return frames;
+}
+}  // namespace
+
+void ClipSize(int canvasWidth, int canvasHeight, int& width, int& height) {
+  height = ClipHeight;
+  width = canvasHeight > 0 ? (canvasWidth * ClipHeight + canvasHeight / 2) / canvasHeight : 400;
+  if (width < 400) width = 400;
+}
+
+void OfferClipFrame() {
+  if (!ClipCaptureOn) return;
+  ++ShownSinceKept;
+  const uint32_t now = plat::Millis();
+  const uint32_t interval = now - LastOfferedAt;
+  LastOfferedAt = now;
+  // Every third frame at 60 a second; on a slower machine the frame nearest
+  // each 50 ms mark, so the clip keeps its 20 frames a second.
+  if (Held > 0 && ShownSinceKept < 3 && now + interval / 2 < LastKeptAt + 50) return;
+  KeepFrame(now);
+}
+
+void KeepClipPicture() {
+  if (ClipCaptureOn) KeepFrame(plat::Millis());
+}
+
+int ClipFramesHeld() { return Held; }
+
+size_t ClipMemoryBytes() {
+  size_t bytes = 0;
+  for (const KeptFrame& k : Ring) bytes += k.pixels.capacity();
+  return bytes;
+}
+
+void ForgetClipFrames() {
+  Ring.clear();
+  Oldest = Held = 0;
+  Width = Height = 0;
+  ShownSinceKept = 0;
+}
+
+void SaveClip() {
+  DebugLog("");
+  DebugLog("\tClip");
+  plat::ChangeDir(FilesFolder());
+  DebugLog("\tGrabbing Clip");
+  const std::vector<plat::GifFrame> frames = ClipFrames();
+
+  ShowSavingMessage();
+
+  const std::string name = SafeFileName(GameName + " " + GameShortName + " (Clip_" + plat::CurrentDate() + "_" +
+                                        plat::CurrentTime() + ")");
+  const std::string file = FreeFileName(name, ".gif");
+  DebugLog("\tSaving Clip : " + file);
+  const plat::FileResult result = plat::SaveGif(file, Width, Height, ClipPalette().rgb, kTransparent, frames);
+  const bool saved = result.ok;
+  DebugLog(std::string("\tSaved Clip ") + (saved ? "1" : "0"));
+  if (!saved) DebugLog("\tClip Not Saved : " + FilesFolder() + file + " : " + result.reason);
+  DebugLog("");
+
+  plat::ChangeDir(FilesFolder() + GameFolder());
+  ShowNotice(saved ? "Saved Clip" : "Clip Not Saved", 1);
+}

@@ -1,0 +1,38 @@
+// F10: the last 10 seconds of shown frames saved as an animated GIF in
+// Files/, named like the screenshots with "Clip" in place of "Screenshot".
+// Every shown frame end offers its frame at the screenshot's point (the
+// scene and the score pop-ups, before the settings panel, overlay, pointer
+// and notices); one in three is kept, at 20 a second, as a small copy
+// (300 pixels high) in 252 colours, so keeping costs little time and at
+// most a few tens of megabytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr uint32_t ClipLengthMs = 10000;
+inline constexpr int ClipFramesKept = 200;   // 10 s at 20 frames a second
+inline constexpr int ClipHeight = 300;
+
+// ---- whole run
+extern int ClipCaptureOn;   // 1: shown frames are kept (the bench compares with 0)
+
+// The frame end's offer of the frame being ended: kept when it is the third
+// shown frame since the last one kept, or the one nearest 50 ms after it.
+void OfferClipFrame();
+// Keeps the picture about to be shown now, whatever the count: for a
+// picture that stays on screen without frame ends (a level screen).
+void KeepClipPicture();
+// Saves the kept frames of the last 10 seconds, with a message on screen
+// while it writes, the screenshot's log lines and a "Saved Clip" or "Clip
+// Not Saved" notice. The current folder is the game's folder afterwards.
+void SaveClip();
+
+// The clip's size for the canvas: 300 high, as wide as the canvas's shape
+// asks but at least 400.
+void ClipSize(int canvasWidth, int canvasHeight, int& width, int& height);
+// Frames kept now, and the bytes their pictures hold.
+int ClipFramesHeld();
+size_t ClipMemoryBytes();
+// Drops every kept frame (a new display, or a test's fresh start).
+void ForgetClipFrames();

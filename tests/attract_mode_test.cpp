@@ -1,0 +1,75 @@
+// The title's attract mode through the real program: after 30 seconds
+// without input a level's demo plays in the real play loop; a key ends it
+// at once and does nothing else (Z starts no game, Tab opens no settings),
+// the next demo shows another level, and nothing is written.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "display/frame.h"
+#include "game_state.h"
+#include "platform/key_codes.h"
+#include "platform/platform.h"
+#include "screens/settings_panel.h"
+#include "stored_runs.h"
+#include "tests/harness.h"
+#include "util/game_identity.h"
+
+TEST(AttractMode, ADemoAfter30IdleSecondsEndsAtAKeyThatDoesNothingElse) {
+  harness::Run run(harness::MakeProgramFolder());
+  run.virtualLimitMs = 200 * 1000;
+  // A slow machine's frames: the minutes of idling take a third of the frames.
+  run.mode.frameCostMs = 48;
+  enum Phase { Idle, Demo, After, Quitting } phase = Idle;
+  int at = 0, demos = 0, levels[2] = {0, 0};
+  uint32_t idleFrom = 0, idleFor[2] = {0, 0};
+  bool gameStarted = false, panelOpened = false, wrote = false, endedAtOnce = true;
+  const std::string scoreFile = run.Files() + GameFolder() + "nuscores.dat";
+  const std::string setupFile = run.Files() + "Setup.ini";
+  harness::SetScript(run.mode, [&](int frame) {
+    const int f = frame - at;
+    auto next = [&](Phase p) { phase = p, at = frame; };
+    const int stopKey = demos == 1 ? vk::Z : vk::Tab;
+    switch (phase) {
+      case Idle:
+        if (frame <= 1) idleFrom = plat::Millis();
+        if (ActivePlayback.drawOver) {
+          idleFor[demos] = plat::Millis() - idleFrom;
+          levels[demos++] = LevelNumber;
+          next(Demo);
+        }
+        break;
+      case Demo:
+        plat::TestSetKey(stopKey, f >= 60 && f < 64);
+        // The frame after the key went down is the title's again.
+        if (f >= 62 && ActivePlayback.drawOver) endedAtOnce = false;
+        if (!ActivePlayback.drawOver) next(After);
+        break;
+      case After:
+        // Still held a moment on the title, then released: idle from there.
+        plat::TestSetKey(stopKey, f < 3);
+        if (f == 3) idleFrom = plat::Millis();
+        gameStarted = gameStarted || PauseState != 0;
+        panelOpened = panelOpened || SettingsPanelOpen != 0;
+        wrote = wrote || plat::FileExists(scoreFile) || plat::FileExists(setupFile);
+        if (f == 120) next(demos == 2 ? Quitting : Idle);
+        break;
+      case Quitting:
+        plat::TestSetKey(vk::Escape, f >= 3 && f < 6);
+        break;
+    }
+  });
+  ASSERT_TRUE(run.Start());
+  EXPECT_EQ(phase, Quitting);
+  EXPECT_EQ(demos, 2);
+  for (uint32_t idle : idleFor) {
+    EXPECT_GE(idle, 29900u);
+    EXPECT_LT(idle, 34000u);
+  }
+  EXPECT_NE(levels[0], levels[1]) << "each demo shows another level";
+  EXPECT_GE(levels[0], 1);
+  EXPECT_TRUE(endedAtOnce);
+  EXPECT_FALSE(gameStarted) << "the Z that ended the demo also started a game";
+  EXPECT_FALSE(panelOpened) << "the Tab that ended the demo also opened the settings";
+  EXPECT_FALSE(wrote) << "the demo wrote the score file or Setup.ini";
+}
