@@ -93,3 +93,5 @@ void PlayGame() {
   DebugLog("Night Over : " + std::to_string(CurrentScore) + " points");
   RecordFinishedGame(NightState == NightEnd::Quit ? 1 : 0);
 }
+
+void PlayStoredRun(const InputScript&, const PlaybackHooks&) {}
