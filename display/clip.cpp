@@ -81,17 +81,6 @@ void KeepFrame(uint32_t now) {
   LastKeptAt = now;
 }
 
-// The captured picture stays on screen with a message while the file is written.
-void ShowSavingMessage() {
-  ResetDrawState();
-  const int w = VirtualWidth, h = VirtualHeight;
-  plat::SetFont(FontSlots[5]);
-  DrawTextAligned(w / 2, h / 2 - 30, "Saving Clip", 1, 1);
-  plat::SetFont(FontSlots[6]);
-  DrawTextAligned(w / 2, h / 2 + 30, "Sometimes, this takes a while!", 1, 1);
-  plat::PresentFrame();
-}
-
 // The frames of the last 10 seconds, oldest first, each shown until the
 // next was kept (in whole hundredths, rounded so the times add up).
 std::vector<plat::GifFrame> ClipFrames() {
@@ -161,7 +150,7 @@ void SaveClip() {
   DebugLog("\tGrabbing Clip");
   const std::vector<plat::GifFrame> frames = ClipFrames();
 
-  ShowSavingMessage();
+  ShowSavingMessage("Clip");
 
   const std::string name = SafeFileName(GameName + " " + GameShortName + " (Clip_" + plat::CurrentDate() + "_" +
                                         plat::CurrentTime() + ")");

@@ -29,18 +29,15 @@ std::string FreeFileName(const std::string& name, const std::string& extension) 
 
 std::string FreeScreenshotName(const std::string& name) { return FreeFileName(name, ".png"); }
 
-namespace {
-// The captured picture stays on screen with a message while the file is written.
-void ShowSavingMessage() {
+void ShowSavingMessage(const std::string& what) {
   ResetDrawState();
   const int w = VirtualWidth, h = VirtualHeight;
   plat::SetFont(FontSlots[5]);
-  DrawTextAligned(w / 2, h / 2 - 30, "Saving Screenshot", 1, 1);
+  DrawTextAligned(w / 2, h / 2 - 30, "Saving " + what, 1, 1);
   plat::SetFont(FontSlots[6]);
   DrawTextAligned(w / 2, h / 2 + 30, "Sometimes, this takes a while!", 1, 1);
   plat::PresentFrame();
 }
-}  // namespace
 
 void TakeScreenshot() {
   DebugLog("");
@@ -54,7 +51,7 @@ void TakeScreenshot() {
   // The back buffer's alpha means nothing on screen: the picture is opaque.
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
 
-  ShowSavingMessage();
+  ShowSavingMessage("Screenshot");
 
   const std::string name = SafeFileName(GameName + " " + GameShortName + " (Screenshot_" +
                                         plat::CurrentDate() + "_" + plat::CurrentTime() + ")");

@@ -18,3 +18,5 @@ std::string SafeFileName(const std::string& text);
 std::string FreeScreenshotName(const std::string& name);
 // The same for any extension (".gif" for the clips).
 std::string FreeFileName(const std::string& name, const std::string& extension);
+// The captured picture stays on screen with "Saving <what>" while the file is written.
+void ShowSavingMessage(const std::string& what);
