@@ -3,7 +3,7 @@
 # fuzz target (clang, sanitizers), the unit and program tests built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the smoke test of the
 # shipped (release) program in a real Xvfb window; then the starter game,
-# week 265, built as shipped, with its rules tests.
+# week 265, built as shipped, with its rules tests and its smoke test.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
@@ -26,7 +26,4 @@ cmake --build build -j"$jobs"
 
 cmake -S . -B build-265 -DCMAKE_BUILD_TYPE=Release -DPOGWIN_WEEK=265 -DPOGWIN_BENCH=OFF
 cmake --build build-265 -j"$jobs"
-# Week 265's smoke test (ctest -L smoke in build-265) fails since the merges
-# of this stop (an abort at the farewell, a pause taken as Quit): it is left
-# out here until mended; its build and rules tests still run.
-(cd build-265 && ctest --output-on-failure --timeout 300 -L quick)
+(cd build-265 && ctest --output-on-failure --timeout 300 -L 'quick|smoke')

@@ -174,8 +174,9 @@ bool OpenDisplay(int width, int height, int depth, int refresh) {
   }
   Scr.backend = ChosenBackend;
   Scr.fellBack = false;
-  // Test mode always draws with the software renderer on the dummy display.
-  const char* wanted = Run.test.enabled ? "software" : RendererFor(ChosenBackend);
+  // Test mode draws with the software renderer on the dummy display; a real
+  // window draws with the chosen back end, as the program does.
+  const char* wanted = Run.test.enabled && !Run.test.realWindow ? "software" : RendererFor(ChosenBackend);
   Scr.renderer = MakeRenderer(wanted);
   if (!Scr.renderer && SDL_strcmp(wanted, "software") != 0) {
     Scr.renderer = MakeRenderer("software");
@@ -291,6 +292,7 @@ struct GlShrink {
   void (*enable)(unsigned) = nullptr;
   void (*disable)(unsigned) = nullptr;
   unsigned (*getError)() = nullptr;
+  void (*pixelStorei)(unsigned, int) = nullptr;
   SDL_Renderer* renderer = nullptr;   // the renderer these were found for
   bool usable = false;
   unsigned framebuffer = 0, renderbuffer = 0;
@@ -301,7 +303,8 @@ GlShrink Shrink;
 constexpr unsigned kFramebuffer = 0x8D40, kReadFramebuffer = 0x8CA8, kDrawFramebuffer = 0x8CA9,
                    kRenderbuffer = 0x8D41, kRgba8 = 0x8058, kColorAttachment0 = 0x8CE0, kComplete = 0x8CD5,
                    kFramebufferBinding = 0x8CA6, kRenderbufferBinding = 0x8CA7, kColorBit = 0x4000,
-                   kNearest = 0x2600, kBgra = 0x80E1, kUnsignedByte = 0x1401, kScissorTest = 0x0C11;
+                   kNearest = 0x2600, kBgra = 0x80E1, kUnsignedByte = 0x1401, kScissorTest = 0x0C11,
+                   kPackRowLength = 0x0D02, kPackAlignment = 0x0D05;
 
 template <typename F>
 void Find(F& f, const char* name) {
@@ -328,10 +331,12 @@ bool PrepareShrink(int width, int height) {
     Find(Shrink.enable, "glEnable");
     Find(Shrink.disable, "glDisable");
     Find(Shrink.getError, "glGetError");
+    Find(Shrink.pixelStorei, "glPixelStorei");
     Shrink.usable = Shrink.genFramebuffers && Shrink.genRenderbuffers && Shrink.bindFramebuffer &&
                     Shrink.bindRenderbuffer && Shrink.renderbufferStorage && Shrink.framebufferRenderbuffer &&
                     Shrink.checkFramebufferStatus && Shrink.blitFramebuffer && Shrink.readPixels &&
-                    Shrink.getIntegerv && Shrink.isEnabled && Shrink.enable && Shrink.disable && Shrink.getError;
+                    Shrink.getIntegerv && Shrink.isEnabled && Shrink.enable && Shrink.disable && Shrink.getError &&
+                    Shrink.pixelStorei;
   }
   if (!Shrink.usable) return false;
   if (Shrink.framebuffer && Shrink.width == width && Shrink.height == height) return true;
@@ -377,9 +382,21 @@ bool ReadShrunkByGl(std::vector<uint8_t>& rgba, int width, int height) {
   Shrink.blitFramebuffer(0, 0, fw, fh, 0, height, width, 0, kColorBit, kNearest);
   Shrink.bindFramebuffer(kReadFramebuffer, Shrink.framebuffer);
   rgba.resize(static_cast<size_t>(width) * height * 4);
+  // SDL's own reads (the screenshot, the grabbed backdrop) leave the pack
+  // row length at the whole window's width: rows read with it would be laid
+  // out wider than this picture, past the end of its buffer. OpenGL ES 2 has
+  // no row length to reset.
+  const bool desktopGl = Scr.rendererName == "opengl";
+  int rowLength = 0, alignment = 4;
+  if (desktopGl) Shrink.getIntegerv(kPackRowLength, &rowLength);
+  Shrink.getIntegerv(kPackAlignment, &alignment);
+  if (desktopGl) Shrink.pixelStorei(kPackRowLength, 0);
+  Shrink.pixelStorei(kPackAlignment, 4);
   // The driver's own order (BGRA) is read as it lies; the swap to RGBA
   // costs less here than in the driver.
   Shrink.readPixels(0, 0, width, height, kBgra, kUnsignedByte, rgba.data());
+  if (desktopGl) Shrink.pixelStorei(kPackRowLength, rowLength);
+  Shrink.pixelStorei(kPackAlignment, alignment);
   for (size_t i = 0; i + 3 < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
   Shrink.bindFramebuffer(kFramebuffer, static_cast<unsigned>(bound));
   if (scissor) Shrink.enable(kScissorTest);

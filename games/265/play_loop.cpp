@@ -90,7 +90,8 @@ void PlayGame() {
   CurrentBest[2] = StarsCaught;
   CurrentBest[3] = BestChain;
   CurrentBest[30] = NightState == NightEnd::Dawn ? 1 : 0;   // the Hiscore page shows "Complete!"
-  DebugLog("Night Over : " + std::to_string(CurrentScore) + " points");
+  const char* how = NightState == NightEnd::Dawn ? "dawn" : NightState == NightEnd::Lost ? "hearts lost" : "quit";
+  DebugLog("Night Over : " + std::to_string(CurrentScore) + " points, " + how);
   RecordFinishedGame(NightState == NightEnd::Quit ? 1 : 0);
 }
 

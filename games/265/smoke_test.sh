@@ -45,10 +45,14 @@ press Escape
 sleep 1.5
 kill -0 "$game_pid" 2>/dev/null || fail "$name: the program died in the pause menu"
 press Escape
-wait_for_log_matching "Night Over : [0-9]+ points" 150 || fail "$name: the night never ended"
+wait_for_log_matching "Night Over : [0-9]+ points, .*" 150 || fail "$name: the night never ended"
 lasted=$(( $(date +%s) - began ))
-# A night is 45 seconds of play: a pause menu that quit would end it early.
-[ "$lasted" -ge 44 ] || fail "$name: the night ended after $lasted s"
+ending=$(tr -d '\r' < "$log" | sed -n 's/^Night Over : [0-9]* points, //p')
+# The second Escape leaves the pause menu: a menu that quit ends the night
+# as "quit". A night that reaches dawn lasts its 45 seconds; one whose
+# hearts are all lost (the falling things come at random) ends sooner.
+[ "$ending" != "quit" ] || fail "$name: the pause menu quit the night"
+[ "$ending" != "dawn" ] || [ "$lasted" -ge 44 ] || fail "$name: dawn after $lasted s"
 
 sleep 1   # the name entry follows the log line
 for _ in 1 2 3 4 5 6; do press BackSpace; done   # the offered "Player"
