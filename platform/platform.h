@@ -21,6 +21,7 @@ namespace plat {
 struct FileResult {
   bool ok = false;
   bool missing = false;      // failed because there is no such file
+  bool exists = false;       // failed because the file is there already (a write that keeps it)
   size_t skippedLines = 0;   // lines a reader left out for their length
   std::string reason;
   explicit operator bool() const { return ok; }
@@ -272,6 +273,10 @@ FileResult ReadLines(const std::string& path, size_t maxBytes,
 // changes); a target without any write permission bit is left alone, for
 // whoever runs the program, and the write fails.
 FileResult WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
+// Written as WriteLinesAtomic writes, but only as a new file: when path is
+// there already, whoever wrote it, it is left as it is and the write fails
+// with exists set. Two writers racing for one name never both succeed.
+FileResult WriteLinesNew(const std::string& path, const std::vector<std::string>& lines);
 // Removes what killed writes left behind: the temporary files of ours whose
 // writer no longer runs (or that are over an hour old). Given a folder, all
 // of them in it; given a file, those of its target (through a symbolic link)
