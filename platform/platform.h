@@ -159,8 +159,12 @@ int ImageWidth(int image);    // one cell
 int ImageHeight(int image);
 int ImageFrames(int image);
 void SetImageHandle(int image, float x, float y);
-// Pixel of a frame as 0xAARRGGBB (0 outside the image).
+// Pixel of a frame as 0xAARRGGBB (0 outside the image, and for an image
+// that keeps no pixels).
 uint32_t ReadImagePixel(int image, int frame, int x, int y);
+// For an image that is only ever drawn: its copy of the pixels, kept for
+// reads and overlap tests, goes (it reads 0 and overlaps nothing after).
+void KeepNoImagePixels(int image);
 // Pixel-exact overlap of two frames, each placed as DrawImage places it with
 // the given scale (negative mirrors) and rotation. They overlap when some
 // canvas pixel's centre falls in a source pixel with alpha > 0 of both

@@ -25,6 +25,7 @@ int LoadSheet(const std::string& file) {
 void LoadGameImages() {
   GameLogo = plat::LoadImage("logo.png", true, true);
   if (GameLogo == 0) DebugLog("\tlogo.png is missing: the title shows no game logo");
+  plat::KeepNoImagePixels(GameLogo);   // only drawn
   GameSprites = LoadSheet("gfx.png");
   LevelImages = LoadSheet("levs.png");
   // A sheet whose first cell ends the level set holds no level to play.
