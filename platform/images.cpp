@@ -109,6 +109,14 @@ void KeepNoImagePixels(int image) {
   if (ImageRec* img = FindImage(image)) std::vector<uint32_t>().swap(img->pixels);
 }
 
+void KeepNoImageTexture(int image) {
+  ImageRec* img = FindImage(image);
+  if (!img || !img->texture) return;
+  SDL_DestroyTexture(img->texture);
+  img->texture = nullptr;
+  ForgetTextureState();
+}
+
 void DrawImage(int image, float x, float y, int frame) {
   const ImageRec* img = FindImage(image);
   if (!img) return;

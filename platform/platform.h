@@ -165,6 +165,9 @@ uint32_t ReadImagePixel(int image, int frame, int x, int y);
 // For an image that is only ever drawn: its copy of the pixels, kept for
 // reads and overlap tests, goes (it reads 0 and overlaps nothing after).
 void KeepNoImagePixels(int image);
+// For an image that is only ever read (a level sheet): its texture goes, and
+// drawing it draws nothing.
+void KeepNoImageTexture(int image);
 // Pixel-exact overlap of two frames, each placed as DrawImage places it with
 // the given scale (negative mirrors) and rotation. They overlap when some
 // canvas pixel's centre falls in a source pixel with alpha > 0 of both

@@ -28,6 +28,7 @@ void LoadGameImages() {
   plat::KeepNoImagePixels(GameLogo);   // only drawn
   GameSprites = LoadSheet("gfx.png");
   LevelImages = LoadSheet("levs.png");
+  plat::KeepNoImageTexture(LevelImages);   // its cells are read as levels, never drawn
   // A sheet whose first cell ends the level set holds no level to play.
   if (LevelImages != 0) {
     const DecodedLevel first = ReadLevelCell(0);
