@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "display/clip_ring.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/notices.h"
@@ -18,19 +19,15 @@ namespace {
 // picture uses, marks the pixels a frame leaves as they were.
 constexpr int kTransparent = 255;
 
-struct KeptFrame {
-  std::vector<uint8_t> pixels;
-  uint32_t at = 0;   // Millis when it was kept
-};
-
-// ---- whole run: the ring of kept frames, oldest at Oldest
-std::vector<KeptFrame> Ring;
-int Oldest = 0, Held = 0;
+// ---- whole run: the kept frames, each kept at its Millis
+ClipRing Ring;
+bool RingMade = false;
 int Width = 0, Height = 0;
 int ShownSinceKept = 0;
 uint32_t LastKeptAt = 0;
 uint32_t LastOfferedAt = 0;
 std::vector<uint8_t> Sampled;   // the RGBA read, reused
+std::vector<uint8_t> Picture;   // its palette picture, reused
 
 struct Palette {
   uint8_t rgb[768] = {};
@@ -59,44 +56,43 @@ const Palette& ClipPalette() {
 void KeepFrame(uint32_t now) {
   int w = 0, h = 0;
   ClipSize(VirtualWidth, VirtualHeight, w, h);
-  if (w != Width || h != Height || Ring.empty()) {
+  if (w != Width || h != Height || !RingMade) {
     ForgetClipFrames();
     Width = w, Height = h;
-    Ring.resize(ClipFramesKept);
+    Ring.Reset(static_cast<size_t>(Width) * Height, ClipFramesKept);
+    RingMade = true;
   }
   if (!plat::ReadBackBufferSampled(Sampled, Width, Height)) return;
-  const int slot = (Oldest + Held) % ClipFramesKept;
-  if (Held == ClipFramesKept) Oldest = (Oldest + 1) % ClipFramesKept;
-  else ++Held;
-  KeptFrame& kept = Ring[static_cast<size_t>(slot)];
-  kept.pixels.resize(static_cast<size_t>(Width) * Height);
-  kept.at = now;
+  Picture.resize(static_cast<size_t>(Width) * Height);
   const Palette& p = ClipPalette();
   const uint8_t* in = Sampled.data();
-  for (uint8_t& out : kept.pixels) {
+  for (uint8_t& out : Picture) {
     out = static_cast<uint8_t>(p.red[in[0]] + p.green[in[1]] + p.blue[in[2]]);
     in += 4;
   }
+  Ring.Keep(Picture.data(), now);
   ShownSinceKept = 0;
   LastKeptAt = now;
 }
 
-// The frames of the last 10 seconds, oldest first, each shown until the
-// next was kept (in whole hundredths, rounded so the times add up).
-std::vector<plat::GifFrame> ClipFrames() {
+// The frames of the last 10 seconds, oldest first, their pictures in
+// pictures, each shown until the next was kept (in whole hundredths,
+// rounded so the times add up).
+std::vector<plat::GifFrame> ClipFrames(std::vector<uint8_t>& pictures) {
   std::vector<plat::GifFrame> frames;
-  if (Held == 0) return frames;
-  const KeptFrame& newest = Ring[static_cast<size_t>((Oldest + Held - 1) % ClipFramesKept)];
-  std::vector<const KeptFrame*> kept;
-  for (int i = 0; i < Held; ++i) {
-    const KeptFrame& k = Ring[static_cast<size_t>((Oldest + i) % ClipFramesKept)];
-    if (newest.at - k.at <= ClipLengthMs) kept.push_back(&k);
-  }
-  for (size_t i = 0; i < kept.size(); ++i) {
+  const int held = Ring.Held();
+  if (held == 0) return frames;
+  const uint32_t newest = Ring.KeptAt(held - 1);
+  int first = 0;
+  while (first < held - 1 && newest - Ring.KeptAt(first) > ClipLengthMs) ++first;
+  pictures = Ring.Pictures(first);
+  const size_t size = static_cast<size_t>(Width) * Height;
+  const uint32_t start = Ring.KeptAt(first);
+  for (int i = first; i < held; ++i) {
     plat::GifFrame frame;
-    frame.pixels = kept[i]->pixels.data();
-    if (i + 1 < kept.size()) {
-      const uint32_t from = kept[i]->at - kept[0]->at, to = kept[i + 1]->at - kept[0]->at;
+    frame.pixels = pictures.data() + static_cast<size_t>(i - first) * size;
+    if (i + 1 < held) {
+      const uint32_t from = Ring.KeptAt(i) - start, to = Ring.KeptAt(i + 1) - start;
       frame.delayCs = static_cast<int>((to + 5) / 10 - (from + 5) / 10);
     }
     if (frame.delayCs < 2) frame.delayCs = 2;   // viewers slow anything shorter down to a tenth
@@ -120,7 +116,7 @@ void OfferClipFrame() {
   LastOfferedAt = now;
   // Every third frame at 60 a second; on a slower machine the frame nearest
   // each 50 ms mark, so the clip keeps its 20 frames a second.
-  if (Held > 0 && ShownSinceKept < 3 && now + interval / 2 < LastKeptAt + 50) return;
+  if (Ring.Held() > 0 && ShownSinceKept < 3 && now + interval / 2 < LastKeptAt + 50) return;
   KeepFrame(now);
 }
 
@@ -128,17 +124,13 @@ void KeepClipPicture() {
   if (ClipCaptureOn) KeepFrame(plat::Millis());
 }
 
-int ClipFramesHeld() { return Held; }
+int ClipFramesHeld() { return Ring.Held(); }
 
-size_t ClipMemoryBytes() {
-  size_t bytes = 0;
-  for (const KeptFrame& k : Ring) bytes += k.pixels.capacity();
-  return bytes;
-}
+size_t ClipMemoryBytes() { return Ring.MemoryBytes(); }
 
 void ForgetClipFrames() {
-  Ring.clear();
-  Oldest = Held = 0;
+  Ring.Reset(0, ClipFramesKept);
+  RingMade = false;
   Width = Height = 0;
   ShownSinceKept = 0;
 }
@@ -148,7 +140,8 @@ void SaveClip() {
   DebugLog("\tClip");
   plat::ChangeDir(FilesFolder());
   DebugLog("\tGrabbing Clip");
-  const std::vector<plat::GifFrame> frames = ClipFrames();
+  std::vector<uint8_t> pictures;
+  const std::vector<plat::GifFrame> frames = ClipFrames(pictures);
 
   ShowSavingMessage("Clip");
 

@@ -3,8 +3,9 @@
 // Every shown frame end offers its frame at the screenshot's point (the
 // scene and the score pop-ups, before the settings panel, overlay, pointer
 // and notices); one in three is kept, at 20 a second, as a small copy
-// (300 pixels high) in 252 colours, so keeping costs little time and at
-// most a few tens of megabytes.
+// (300 pixels high) in 252 colours, held as its change from the frame kept
+// before it (display/clip_ring.h), so keeping costs little time and, at
+// the title or in play, a few megabytes.
 #pragma once
 
 #include <cstddef>

@@ -90,6 +90,8 @@ void LoadCommonAssets() {
   DebugLog("\tLogos");
   LogoImage = plat::LoadImage("logo.png", true, true);
   SiteLogoImage = plat::LoadImage("Kelpnest.png", true, true);
+  // These are only drawn: no copy of their pixels is kept for reading.
+  for (int image : {IconsSmooth, IconsCrisp, LogoImage, SiteLogoImage}) plat::KeepNoImagePixels(image);
   DebugLog("\tBadgeGet");
   // Each load replaces its sounds: the old ones go once nothing plays them.
   plat::FreeSound(JingleSound);
@@ -114,6 +116,7 @@ void LoadCommonAssets() {
   DebugLog("Switching to Game Folder");
   plat::ChangeDir(FilesFolder() + GameFolder());
   BadgeImages = plat::LoadAnimImage("badges.png", 64, 64, 0, 16, true, true);
+  plat::KeepNoImagePixels(BadgeImages);
 
   DebugLog("");
   DebugLog("Loading Sound effects");

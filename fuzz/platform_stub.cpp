@@ -59,6 +59,10 @@ FileResult WriteLinesAtomic(const std::string&, const std::vector<std::string>& 
   return result;
 }
 
+FileResult WriteLinesNew(const std::string& path, const std::vector<std::string>& lines) {
+  return WriteLinesAtomic(path, lines);
+}
+
 FileResult LockFile(const std::string&, int& lock) {
   lock = 1;
   FileResult result;

@@ -11,7 +11,7 @@ void SetStubFile(const std::string& bytes);
 void SetStubAudioDrivers(const std::vector<std::string>& names);
 // The driver ReadSettings handed to the platform, empty when none.
 std::string StubAudioDriverSet();
-// The lines the last WriteLinesAtomic wrote.
+// The lines the last WriteLinesAtomic or WriteLinesNew wrote.
 const std::vector<std::string>& StubWrittenLines();
 // The lines DebugLog wrote since the last SetStubFile.
 const std::vector<std::string>& StubLog();

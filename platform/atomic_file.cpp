@@ -40,6 +40,32 @@ FileResult FileFailure(const std::string& text, int error) {
   return result;
 }
 
+namespace {
+FileResult Exists() {
+  FileResult result = FileFailure("there already, left as it is", 0);
+  result.exists = true;
+  return result;
+}
+
+// Renames the finished temporary file to target only when no file has that
+// name: in one step where the file system can, else by a hard link, which
+// also refuses an existing name.
+FileResult MoveToNewName(const std::string& temporary, const std::string& target) {
+  FileResult result;
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    result.ok = true;
+    return result;
+  }
+  if (errno == EEXIST) return Exists();
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return FileFailure("renaming failed", errno);
+  if (::link(temporary.c_str(), target.c_str()) != 0)
+    return errno == EEXIST ? Exists() : FileFailure("renaming failed", errno);
+  ::unlink(temporary.c_str());
+  result.ok = true;
+  return result;
+}
+}  // namespace
+
 std::string LinkTarget(const std::string& path) {
   std::string target = path;
   for (int depth = 0; depth < 40; ++depth) {
@@ -58,11 +84,13 @@ std::string TemporaryPrefix(const std::string& target) {
   return target + ".tmp." + std::to_string(::getpid()) + ".";
 }
 
-FileResult WriteFileAtomically(const std::string& path, const std::function<bool(FILE*)>& write) {
+FileResult WriteFileAtomically(const std::string& path, const std::function<bool(FILE*)>& write,
+                               Existing existing) {
   if (path.empty()) return FileFailure("no file name", 0);
   const std::string target = LinkTarget(path);
   struct stat old{};
   const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists && existing == Existing::Keep) return Exists();
   // Root could replace it all the same; the player froze it on purpose.
   if (exists && (old.st_mode & 0222) == 0) return FileFailure("read-only, left as it is", 0);
 
@@ -85,7 +113,8 @@ FileResult WriteFileAtomically(const std::string& path, const std::function<bool
   else if (std::fflush(file) != 0 || ::fsync(fileno(file)) != 0) result = FileFailure("writing failed", errno);
   else result.ok = true;
   if (std::fclose(file) != 0 && result.ok) result = FileFailure("writing failed", errno);
-  if (result.ok && std::rename(name.c_str(), target.c_str()) != 0) result = FileFailure("renaming failed", errno);
+  if (result.ok && existing == Existing::Keep) result = MoveToNewName(name, target);
+  else if (result.ok && std::rename(name.c_str(), target.c_str()) != 0) result = FileFailure("renaming failed", errno);
   if (!result.ok) {
     ::unlink(name.c_str());
     result.missing = false;

@@ -23,7 +23,12 @@ std::string TemporaryPrefix(const std::string& target);
 // to the disk and renames it over the target, keeping the target's
 // permissions. When anything fails the temporary file goes and the old file
 // stays as it was. A target without any write permission bit is not written.
-FileResult WriteFileAtomically(const std::string& path, const std::function<bool(FILE*)>& write);
+// With Existing::Keep the temporary file only ever becomes a new file: an
+// existing target, whoever made it and even one made during the write, is
+// left alone and the result has exists set.
+enum class Existing { Replace, Keep };
+FileResult WriteFileAtomically(const std::string& path, const std::function<bool(FILE*)>& write,
+                               Existing existing = Existing::Replace);
 
 // A failed result whose reason is text, followed by the system's message
 // for errno when errno is set.

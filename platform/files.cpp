@@ -127,12 +127,22 @@ FileResult ReadLines(const std::string& path, size_t maxBytes,
   return result;
 }
 
-FileResult WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
-  return detail::WriteFileAtomically(path, [&lines](FILE* f) {
+namespace {
+std::function<bool(FILE*)> LinesWriter(const std::vector<std::string>& lines) {
+  return [&lines](FILE* f) {
     for (const std::string& line : lines)
       if (std::fwrite(line.data(), 1, line.size(), f) != line.size() || std::fputs("\r\n", f) < 0) return false;
     return true;
-  });
+  };
+}
+}  // namespace
+
+FileResult WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
+  return detail::WriteFileAtomically(path, LinesWriter(lines));
+}
+
+FileResult WriteLinesNew(const std::string& path, const std::vector<std::string>& lines) {
+  return detail::WriteFileAtomically(path, LinesWriter(lines), detail::Existing::Keep);
 }
 
 int CreateTextFile(const std::string& path) {

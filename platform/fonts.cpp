@@ -28,8 +28,9 @@ FontRec* PreparedFont(int handle, bool atlas) {
     prepare(*f);
   }
   if (atlas && !f->atlas && f->makeAtlas) {
-    f->atlas = f->makeAtlas();
+    auto make = std::move(f->makeAtlas);
     f->makeAtlas = nullptr;   // one try: a failed atlas draws nothing
+    make(*f);
   }
   return f;
 }
@@ -90,8 +91,16 @@ int TextWidth(const std::string& text) {
 int TextHeight(const std::string&) { return PreparedFont(Draw.font, false)->lineHeight; }
 
 void DrawText(const std::string& text, float x, float y) {
-  const FontRec* f = PreparedFont(Draw.font, true);
+  FontRec* f = PreparedFont(Draw.font, true);
   if (!f->atlas) return;
+  if (f->widenAtlas)
+    for (unsigned char c : text)
+      if (c >= 160) {
+        auto widen = std::move(f->widenAtlas);
+        f->widenAtlas = nullptr;
+        widen(*f);
+        break;
+      }
   // Every glyph turns about the text's own corner, so rotated and scaled
   // text stays one piece.
   int pen = 0;

@@ -21,7 +21,11 @@ struct FontRec {
   // a large size costs megabytes: a TrueType font is rasterised when first
   // measured or drawn, and its atlas made when first drawn.
   std::function<void(FontRec&)> prepareMetrics;
-  std::function<SDL_Texture*()> makeAtlas;
+  // Makes the atlas and places the glyphs in it.
+  std::function<void(FontRec&)> makeAtlas;
+  // Set while the atlas holds only the ASCII glyphs: makes it again with
+  // Latin-1's upper half, before a text that needs them is drawn.
+  std::function<void(FontRec&)> widenAtlas;
 };
 
 // The font with its metrics ready (and its atlas when atlas is true).

@@ -39,7 +39,7 @@ void TurnOf(double degrees, double& c, double& s) {
 
 bool Place(int image, int frame, float x, float y, float sx, float sy, float rot, Placement& p) {
   p.img = detail::FindImage(image);
-  if (!p.img) return false;
+  if (!p.img || p.img->pixels.empty()) return false;   // an image kept for drawing only
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(sx) || !std::isfinite(sy) ||
       !std::isfinite(rot) || sx == 0.0f || sy == 0.0f)
     return false;   // drawn as nothing

@@ -100,9 +100,21 @@ void SetImageHandle(int image, float x, float y) {
 
 uint32_t ReadImagePixel(int image, int frame, int x, int y) {
   const ImageRec* img = FindImage(image);
-  if (!img || x < 0 || y < 0 || x >= img->cellW || y >= img->cellH) return 0;
+  if (!img || img->pixels.empty() || x < 0 || y < 0 || x >= img->cellW || y >= img->cellH) return 0;
   const SDL_Rect cell = CellRect(*img, frame);
   return img->pixels[static_cast<size_t>(cell.y + y) * img->texW + cell.x + x];
+}
+
+void KeepNoImagePixels(int image) {
+  if (ImageRec* img = FindImage(image)) std::vector<uint32_t>().swap(img->pixels);
+}
+
+void KeepNoImageTexture(int image) {
+  ImageRec* img = FindImage(image);
+  if (!img || !img->texture) return;
+  SDL_DestroyTexture(img->texture);
+  img->texture = nullptr;
+  ForgetTextureState();
 }
 
 void DrawImage(int image, float x, float y, int frame) {

@@ -21,6 +21,7 @@ namespace plat {
 struct FileResult {
   bool ok = false;
   bool missing = false;      // failed because there is no such file
+  bool exists = false;       // failed because the file is there already (a write that keeps it)
   size_t skippedLines = 0;   // lines a reader left out for their length
   std::string reason;
   explicit operator bool() const { return ok; }
@@ -158,8 +159,15 @@ int ImageWidth(int image);    // one cell
 int ImageHeight(int image);
 int ImageFrames(int image);
 void SetImageHandle(int image, float x, float y);
-// Pixel of a frame as 0xAARRGGBB (0 outside the image).
+// Pixel of a frame as 0xAARRGGBB (0 outside the image, and for an image
+// that keeps no pixels).
 uint32_t ReadImagePixel(int image, int frame, int x, int y);
+// For an image that is only ever drawn: its copy of the pixels, kept for
+// reads and overlap tests, goes (it reads 0 and overlaps nothing after).
+void KeepNoImagePixels(int image);
+// For an image that is only ever read (a level sheet): its texture goes, and
+// drawing it draws nothing.
+void KeepNoImageTexture(int image);
 // Pixel-exact overlap of two frames, each placed as DrawImage places it with
 // the given scale (negative mirrors) and rotation. They overlap when some
 // canvas pixel's centre falls in a source pixel with alpha > 0 of both
@@ -272,6 +280,10 @@ FileResult ReadLines(const std::string& path, size_t maxBytes,
 // changes); a target without any write permission bit is left alone, for
 // whoever runs the program, and the write fails.
 FileResult WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
+// Written as WriteLinesAtomic writes, but only as a new file: when path is
+// there already, whoever wrote it, it is left as it is and the write fails
+// with exists set. Two writers racing for one name never both succeed.
+FileResult WriteLinesNew(const std::string& path, const std::vector<std::string>& lines);
 // Removes what killed writes left behind: the temporary files of ours whose
 // writer no longer runs (or that are over an hour old). Given a folder, all
 // of them in it; given a file, those of its target (through a symbolic link)

@@ -34,9 +34,12 @@ struct Bitmap {
 // A font rasterised once, at its first use: its metrics and its atlas's
 // coverage, one byte a pixel. Every display set-up loads the same faces and
 // sizes again for its new renderer; they are uploaded from here instead of
-// rasterised again.
+// rasterised again. The atlas holds the ASCII glyphs until a text with one
+// of Latin-1's upper half (160-255) is drawn: the program's own texts are
+// ASCII, and those glyphs would double a large size's atlas.
 struct Rasterised {
   bool done = false;
+  bool upperHalf = false;    // the atlas holds glyphs 160-255 too
   detail::FontRec metrics;   // without its atlas texture
   int atlasW = 0, atlasH = 0;
   std::vector<unsigned char> coverage;
@@ -67,7 +70,7 @@ SDL_Texture* MakeAtlas(const Rasterised& r) {
   return atlas;
 }
 
-bool Rasterise(const std::string& path, int pixelSize, Rasterised* out);
+bool Rasterise(const std::string& path, int pixelSize, bool upperHalf, Rasterised* out);
 
 // True when the file opens as a face FreeType can read.
 bool IsFontFile(const std::string& path) {
@@ -87,7 +90,8 @@ int UploadFont(const FontKey& key, Rasterised& r) {
     if (!r.done) {
       r.done = true;
       // A file that changed since it was checked keeps the metrics empty.
-      Rasterise(path, size, &r);
+      ++detail::FontRasterisations;
+      Rasterise(path, size, false, &r);
     }
     f.glyph = r.metrics.glyph;
     f.offsetX = r.metrics.offsetX;
@@ -95,15 +99,33 @@ int UploadFont(const FontKey& key, Rasterised& r) {
     f.advance = r.metrics.advance;
     f.lineHeight = r.metrics.lineHeight;
   };
-  font.makeAtlas = [&r]() -> SDL_Texture* { return r.coverage.empty() ? nullptr : MakeAtlas(r); };
+  // The glyphs' places go with the atlas they were packed for.
+  font.makeAtlas = [&r, path = key.path, size = key.pixelSize](detail::FontRec& f) {
+    f.atlas = r.coverage.empty() ? nullptr : MakeAtlas(r);
+    f.glyph = r.metrics.glyph;
+    if (!f.atlas || r.upperHalf) return;
+    f.widenAtlas = [&r, path, size](detail::FontRec& wide) {
+      if (!r.upperHalf) {
+        Rasterised full;
+        if (!Rasterise(path, size, true, &full)) return;   // the file changed: ASCII only
+        r = full;
+        r.done = true;
+      }
+      if (SDL_Texture* atlas = MakeAtlas(r)) {
+        SDL_DestroyTexture(wide.atlas);
+        wide.atlas = atlas;
+        wide.glyph = r.metrics.glyph;
+      }
+    };
+  };
   return detail::AddFont(font);
 }
 
-// Rasterises the face at the size; false when the file is no usable font.
-bool Rasterise(const std::string& path, int pixelSize, Rasterised* out) {
+// Rasterises the face at the size, its atlas with or without Latin-1's
+// upper half; false when the file is no usable font.
+bool Rasterise(const std::string& path, int pixelSize, bool upperHalf, Rasterised* out) {
   using detail::FontRec;
   if (!StartFreeType()) return false;
-  ++detail::FontRasterisations;
   FT_Face face = nullptr;
   if (FT_New_Face(Library, path.c_str(), 0, &face) != 0) return false;
   // The size asked for is the height of a line of text, as the framework's
@@ -151,7 +173,7 @@ bool Rasterise(const std::string& path, int pixelSize, Rasterised* out) {
     for (int y = 0; y < b.height; ++y)
       for (int x = 0; x < b.width; ++x)
         b.coverage[static_cast<size_t>(y) * b.width + x] = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
-    area += static_cast<long>(b.width + 2) * (b.height + 2);
+    if (ch < 160 || upperHalf) area += static_cast<long>(b.width + 2) * (b.height + 2);
   }
   FT_Done_Face(face);
 
@@ -160,7 +182,7 @@ bool Rasterise(const std::string& path, int pixelSize, Rasterised* out) {
   int penX = 1, penY = 1, rowH = 0;
   for (int ch = 0; ch < 256; ++ch) {
     const Bitmap& b = glyphs[ch];
-    if (b.width == 0) continue;
+    if (b.width == 0 || (ch >= 160 && !upperHalf)) continue;
     if (penX + b.width + 1 > atlasW) {
       penX = 1;
       penY += rowH + 1;
@@ -175,11 +197,13 @@ bool Rasterise(const std::string& path, int pixelSize, Rasterised* out) {
   for (int ch = 0; ch < 256; ++ch) {
     const Bitmap& b = glyphs[ch];
     const SDL_Rect& r = font.glyph[ch];
+    if (ch >= 160 && !upperHalf) continue;
     for (int y = 0; y < b.height; ++y)
       std::copy_n(b.coverage.begin() + static_cast<long>(y) * b.width, b.width,
                   out->coverage.begin() + static_cast<long>(r.y + y) * atlasW + r.x);
   }
   out->metrics = font;
+  out->upperHalf = upperHalf;
   out->atlasW = atlasW;
   out->atlasH = atlasH;
   return true;

@@ -11,19 +11,50 @@ std::string ReplayFileName(const Scores& record) {
   return ReplayFolderName + std::to_string(record.Timestamp) + ".keys";
 }
 
-bool SaveRecordReplay(const Scores& record, InputScript run) {
+namespace {
+// Games end seconds apart; a minute of seconds all taken is a folder gone
+// wrong, and the replay is then not saved rather than saved over another.
+constexpr int kSecondsToTry = 60;
+
+bool AnotherRecordHolds(const Scores& record, int64_t timestamp, const ScoresList& table) {
+  for (const auto& other : table)
+    if (other.get() != &record && other->Timestamp == timestamp) return true;
+  return false;
+}
+
+// The first second from the record's own that no other record of the table holds.
+void SkipHeldSeconds(Scores& record) {
+  for (int n = 0; n < kSecondsToTry && AnotherRecordHolds(record, record.Timestamp, LocalScores); ++n)
+    ++record.Timestamp;
+}
+}  // namespace
+
+bool SaveRecordReplay(Scores& record, InputScript run) {
+  SkipHeldSeconds(record);
   if (!ScoreFolderEntered) return false;
-  const std::string file = ReplayFileName(record);
   SetScriptNote(run, "Week", std::to_string(WeekNumber));
   SetScriptNote(run, "Name", record.Name);
   SetScriptNote(run, "Score", std::to_string(record.Score));
-  SetScriptNote(run, "Timestamp", std::to_string(record.Timestamp));
   plat::FileResult result;
-  if (plat::MakeFolder(ReplayFolderName)) result = plat::WriteLinesAtomic(file, InputScriptLines(run, GameActionLetters));
-  else result.reason = "the folder " + ReplayFolderName + " cannot be made";
+  if (!plat::MakeFolder(ReplayFolderName)) result.reason = "the folder " + ReplayFolderName + " cannot be made";
+  else for (int n = 0; n < kSecondsToTry; ++n) {
+    SetScriptNote(run, "Timestamp", std::to_string(record.Timestamp));
+    result = plat::WriteLinesNew(ReplayFileName(record), InputScriptLines(run, GameActionLetters));
+    if (!result.exists) break;
+    // Another copy's game, or a pruned record's file not yet gone: the next free second.
+    do ++record.Timestamp;
+    while (AnotherRecordHolds(record, record.Timestamp, LocalScores));
+  }
   const bool saved = result.ok;
-  if (!saved) DebugLog("\tReplay Not Saved : " + file + " : " + result.reason);
+  if (!saved) DebugLog("\tReplay Not Saved : " + ReplayFileName(record) + " : " + result.reason);
   return saved;
+}
+
+void MakeRecordSecondOwn(Scores& record) {
+  // Only a replay file could be taken for its own; another record without
+  // one may share the second.
+  for (int n = 0; n < kSecondsToTry && ScoreFolderEntered && plat::FileExists(ReplayFileName(record)); ++n)
+    ++record.Timestamp;
 }
 
 ReplayState LoadRecordReplay(const Scores& record, const std::string& letters, InputScript& run) {
@@ -37,6 +68,7 @@ ReplayState LoadRecordReplay(const Scores& record, const std::string& letters, I
   return ReplayState::Ready;
 }
 
-void DeleteRecordReplay(const Scores& record) {
-  if (ScoreFolderEntered) plat::DeleteFile(ReplayFileName(record));
+void DeleteRecordReplay(const Scores& record, const ScoresList& table) {
+  if (ScoreFolderEntered && !AnotherRecordHolds(record, record.Timestamp, table))
+    plat::DeleteFile(ReplayFileName(record));
 }

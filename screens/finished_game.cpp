@@ -11,10 +11,11 @@
 #include "scores/scores.h"
 
 namespace {
-// Beside the score file, so the record can be watched.
-void SaveFinishedGameReplay(const Scores& record, const InputScript& run) {
-  if (run.frames.empty()) return;
-  if (!SaveRecordReplay(record, run)) ShowNotice("Replay Not Saved", 1);
+// Beside the score file, so the record can be watched. Before the record is
+// saved: the replay's name may move the record's second on.
+void SaveFinishedGameReplay(Scores& record, const InputScript& run) {
+  if (run.frames.empty()) MakeRecordSecondOwn(record);
+  else if (!SaveRecordReplay(record, run)) ShowNotice("Replay Not Saved", 1);
 }
 }  // namespace
 
@@ -30,10 +31,10 @@ void RecordFinishedGame(int quit, const InputScript& run) {
   record->GameMode = CurrentGameMode;
   record->GameFlags = CurrentGameFlags;
   record->Quit = quit;
+  SaveFinishedGameReplay(*record, run);
   LocalScores.push_back(record);
   SortScores(LocalScores);
   // Saved at once as well as at the farewell, so a crash or a killed process
   // later in the session does not lose the game.
   SaveScoresAndReport();
-  SaveFinishedGameReplay(*record, run);
 }

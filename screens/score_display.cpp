@@ -114,7 +114,7 @@ void DrawGraphAndPrune(ScoresList& list, int x, int width, int mode, int level, 
     if (SelectedEntry == record && plat::MouseDown(1)) SelectionIndex = n;
     if (remove) {
       // Its replay goes with it.
-      DeleteRecordReplay(*record);
+      DeleteRecordReplay(*record, list);
       list.erase(list.begin() + static_cast<long>(i));
     }
     else ++i;

@@ -400,3 +400,35 @@ TEST_F(ImageLoading, GrabbingTheBackBufferGivesAnOpaqueCanvasSizedImage) {
 }
 
 }  // namespace
+
+// An image kept for drawing only reads as nothing and overlaps nothing, and
+// is drawn as before; another image keeps its pixels. One kept for reading
+// only draws nothing and reads as before.
+TEST_F(ImageLoading, ImagesKeptForDrawingOrReadingOnlyDoOnlyThat) {
+  std::vector<uint8_t> red(16 * 16 * 4);
+  for (size_t i = 0; i < red.size(); i += 4) red[i] = 255, red[i + 3] = 255;
+  const int drawn = plat::CreateImage(16, 16, red.data(), false);
+  const int read = plat::CreateImage(16, 16, red.data(), false);
+  ASSERT_NE(drawn, 0);
+  ASSERT_TRUE(plat::ImagesOverlap(drawn, 0, 50, 50, 1, 1, 0, read, 0, 52, 52, 1, 1, 0));
+  plat::KeepNoImagePixels(drawn);
+  EXPECT_EQ(plat::ReadImagePixel(drawn, 0, 3, 3), 0u);
+  EXPECT_EQ(plat::ReadImagePixel(read, 0, 3, 3), 0xffff0000u);
+  EXPECT_FALSE(plat::ImagesOverlap(drawn, 0, 50, 50, 1, 1, 0, read, 0, 52, 52, 1, 1, 0));
+  EXPECT_FALSE(plat::ImagesOverlap(read, 0, 52, 52, 1, 1, 0, drawn, 0, 50, 50, 1, 1, 0));
+  plat::ClearScreen();
+  plat::SetVirtualResolution(800, 600);
+  plat::DrawImage(drawn, 100, 100, 0);
+  const int shown = plat::GrabBackBuffer();
+  EXPECT_EQ(plat::ReadImagePixel(shown, 0, 104, 104), 0xffff0000u) << "drawn as loaded";
+
+  // The other way round: an image kept for reading only draws nothing.
+  plat::KeepNoImageTexture(read);
+  plat::ClearScreen();
+  plat::DrawImage(read, 100, 100, 0);
+  plat::DrawImage(drawn, 300, 100, 0);
+  const int shownAgain = plat::GrabBackBuffer();
+  EXPECT_EQ(plat::ReadImagePixel(shownAgain, 0, 104, 104), 0xff000000u);
+  EXPECT_EQ(plat::ReadImagePixel(shownAgain, 0, 304, 104), 0xffff0000u);
+  EXPECT_EQ(plat::ReadImagePixel(read, 0, 3, 3), 0xffff0000u) << "its pixels are still read";
+}

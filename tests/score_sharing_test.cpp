@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "display/notices.h"
 #include "game.h"
 #include "platform/platform.h"
+#include "scores/replay_file.h"
 #include "scores/score_table.h"
 #include "scores/scramble.h"
 #include "display/save_reports.h"
@@ -223,6 +225,89 @@ TEST_F(ScoreSharing, AFailedSaveKeepsTheRecordForTheNextSave) {
   EXPECT_TRUE(SaveScoresAndReport());
   EXPECT_EQ(InFile(), (Names_{"Saved", "Waiting"}));
   EXPECT_EQ(NoticeList.size(), 1u) << "a save that works shows nothing";
+}
+
+// Two copies end a game in the same second, a third game follows in that
+// second, a fourth ends in a second a replay-less record holds and a game
+// without frames ends after them: every record finds its own replay (or
+// none), none is written over, the score file keeps its lines as an older
+// program reads them, and a pruned record's replay goes with it, never
+// another's.
+TEST_F(ScoreSharing, GamesEndingInOneSecondEachKeepTheirOwnReplay) {
+  constexpr int64_t T = 64632686400;
+  ASSERT_TRUE(plat::MakeFolder(ReplayFolderName));
+  LocalScores = {Record(1, "Quitter", T + 2)};   // a game with no frames: no replay
+  ASSERT_TRUE(SaveScores());
+  Copy a = Start(), b = Start();
+  auto game = [](int64_t score, const std::string& name, int64_t second, std::vector<uint32_t> frames) {
+    auto record = Record(score, name, second);
+    bool saved = true;
+    if (frames.empty()) MakeRecordSecondOwn(*record);
+    else {
+      InputScript run;
+      run.frames = std::move(frames);
+      saved = SaveRecordReplay(*record, run);
+    }
+    LocalScores.push_back(record);
+    return saved && SaveScores();
+  };
+  const std::map<std::string, std::vector<uint32_t>> frames = {
+      {"Ann", {1, 1, 2}}, {"Bob", {4, 4, 8, 8, 8}}, {"Cid", {2}}, {"Dan", {8, 1}}};
+  ASSERT_TRUE(As(a, [&] { return game(10, "Ann", T, frames.at("Ann")); }));
+  const std::string annsFile = harness::ReadFile(folder + ReplayFolderName + std::to_string(T) + ".keys");
+  ASSERT_TRUE(As(b, [&] { return game(20, "Bob", T, frames.at("Bob")); }));
+  ASSERT_TRUE(As(a, [&] { return game(30, "Cid", T, frames.at("Cid")); }));
+  ASSERT_TRUE(As(b, [&] { return game(40, "Dan", T + 2, frames.at("Dan")); }));
+  ASSERT_TRUE(As(a, [&] { return game(2, "Late", T, {}); }));
+  EXPECT_EQ(harness::ReadFile(folder + ReplayFolderName + std::to_string(T) + ".keys"), annsFile)
+      << "a later game wrote over Ann's replay";
+
+  Copy fresh = Start();
+  ASSERT_EQ(Names(fresh.list), (Names_{"Ann", "Bob", "Cid", "Dan", "Late", "Quitter"}));
+  std::vector<int64_t> seconds;
+  for (const auto& record : fresh.list) {
+    SCOPED_TRACE(record->Name);
+    InputScript run;
+    const ReplayState state = LoadRecordReplay(*record, GameActionLetters, run);
+    if (frames.count(record->Name) == 0) {
+      EXPECT_EQ(state, ReplayState::Missing) << "another game's replay was taken for this one's";
+      continue;
+    }
+    seconds.push_back(record->Timestamp);
+    ASSERT_EQ(state, ReplayState::Ready);
+    EXPECT_EQ(ScriptNote(run, "Name"), record->Name);
+    EXPECT_EQ(run.frames, frames.at(record->Name));
+    EXPECT_GE(record->Timestamp, T);
+    EXPECT_LE(record->Timestamp, T + 5) << "moved on further than the seconds held";
+  }
+  std::sort(seconds.begin(), seconds.end());
+  EXPECT_EQ(std::adjacent_find(seconds.begin(), seconds.end()), seconds.end()) << "two replays share a second";
+
+  // Bob's record is pruned: his replay goes, the others' stay.
+  ScoresList table = fresh.list;
+  auto bob = std::find_if(table.begin(), table.end(), [](const auto& r) { return r->Name == "Bob"; });
+  const std::string bobsFile = ReplayFileName(**bob);
+  const auto pruned = *bob;
+  table.erase(bob);
+  DeleteRecordReplay(*pruned, table);
+  EXPECT_FALSE(plat::FileExists(bobsFile));
+  for (const auto& record : table) {
+    InputScript run;
+    if (frames.count(record->Name) == 0) continue;
+    EXPECT_EQ(LoadRecordReplay(*record, GameActionLetters, run), ReplayState::Ready) << record->Name;
+  }
+
+  // Two records an earlier version saved in one second share one file: it
+  // stays while either is in the table and goes with the last.
+  const auto first = Record(5, "Dee", T + 50), second = Record(6, "Eve", T + 50);
+  harness::WriteFile(folder + ReplayFileName(*first), "# Timestamp: " + std::to_string(T + 50) + "\r\n1 R\r\n");
+  table = {first, second};
+  table.erase(table.begin());
+  DeleteRecordReplay(*first, table);
+  EXPECT_TRUE(plat::FileExists(ReplayFileName(*second))) << "pruning Dee took Eve's replay";
+  table.clear();
+  DeleteRecordReplay(*second, table);
+  EXPECT_FALSE(plat::FileExists(ReplayFileName(*second)));
 }
 
 }  // namespace

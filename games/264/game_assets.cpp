@@ -25,8 +25,10 @@ int LoadSheet(const std::string& file) {
 void LoadGameImages() {
   GameLogo = plat::LoadImage("logo.png", true, true);
   if (GameLogo == 0) DebugLog("\tlogo.png is missing: the title shows no game logo");
+  plat::KeepNoImagePixels(GameLogo);   // only drawn
   GameSprites = LoadSheet("gfx.png");
   LevelImages = LoadSheet("levs.png");
+  plat::KeepNoImageTexture(LevelImages);   // its cells are read as levels, never drawn
   // A sheet whose first cell ends the level set holds no level to play.
   if (LevelImages != 0) {
     const DecodedLevel first = ReadLevelCell(0);
