@@ -76,6 +76,7 @@ bool OpenDevice(const char* driver) {
     return false;
   }
   SdlAudioStarted = true;
+  Audio.playing = true;
   const char* name = SDL_GetCurrentAudioDriver();
   Audio.driver = name ? name : "";
   SDL_PauseAudioDevice(Audio.device, 0);

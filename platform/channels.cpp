@@ -35,7 +35,7 @@ ALint SourceState(ALuint source) {
 }  // namespace detail
 
 int AllocChannel() {
-  if (!EnsureAudio() || !Audio.device) return 0;
+  if (!EnsureAudio() || !Audio.playing) return 0;
   MixLock lock;
   alGetError();
   ALuint source = 0;
@@ -48,7 +48,9 @@ int AllocChannel() {
   alSourcef(source, AL_MAX_GAIN, kMaxGain);
   alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
   // Stereo sounds go to the speakers as recorded rather than being panned as two points.
+#ifdef AL_DIRECT_CHANNELS_SOFT
   alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+#endif
   PlaceSource(source, 0.0f);
   const int channel = static_cast<int>(source);
   Audio.channels.insert(channel);

@@ -88,6 +88,13 @@ SDL_Joystick* JoystickOfPort(int port);
 int RescanJoysticks(SDL_JoystickID id);
 Uint8 HatOfEighth(int eighth);
 
+// The clock: Millis counts from StartClock. A frame's drawing begins with
+// BeforeFrameDrawn; after every presented frame the run hands control back
+// where it has to (a browser shows the frame and delivers input only then).
+void StartClock();
+void BeforeFrameDrawn();
+void AfterFramePresented();
+
 // Closes the audio output; every sound and channel handle is gone after it.
 void CloseAudio();
 

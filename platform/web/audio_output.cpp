@@ -1,0 +1,55 @@
+// The audio output in the browser: emscripten's OpenAL mixes every channel
+// into the page's Web Audio itself, so there is no loopback device and no
+// SDL audio device behind it. The page's audio starts with the first key or
+// click, as browsers allow (emscripten resumes it then).
+#include "platform/audio_internal.h"
+
+namespace plat::detail {
+
+AudioOutput Audio;
+
+bool EnsureAudio() {
+  if (Audio.tried) return Audio.context != nullptr;
+  Audio.tried = true;
+  Audio.mixer = alcOpenDevice(nullptr);
+  if (!Audio.mixer) return false;
+  Audio.context = alcCreateContext(Audio.mixer, nullptr);
+  if (!Audio.context || !alcMakeContextCurrent(Audio.context)) {
+    if (Audio.context) alcDestroyContext(Audio.context);
+    Audio.context = nullptr;
+    alcCloseDevice(Audio.mixer);
+    Audio.mixer = nullptr;
+    return false;
+  }
+  // Distance plays no part: a source's position only pans it.
+  alDistanceModel(AL_NONE);
+  ALCint rate = 0;
+  alcGetIntegerv(Audio.mixer, ALC_FREQUENCY, 1, &rate);
+  Audio.rate = rate;
+  Audio.driver = "Web Audio";
+  Audio.playing = true;
+  return true;
+}
+
+void CloseAudio() {
+  if (Audio.context) {
+    for (int channel : Audio.channels) {
+      const ALuint source = static_cast<ALuint>(channel);
+      alDeleteSources(1, &source);
+    }
+    for (const auto& [sound, channels] : Audio.sounds) {
+      const ALuint buffer = static_cast<ALuint>(sound);
+      alDeleteBuffers(1, &buffer);
+    }
+    for (int sound : Audio.freed) {
+      const ALuint buffer = static_cast<ALuint>(sound);
+      alDeleteBuffers(1, &buffer);
+    }
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(Audio.context);
+  }
+  if (Audio.mixer) alcCloseDevice(Audio.mixer);
+  Audio = AudioOutput{};
+}
+
+}  // namespace plat::detail
