@@ -8,6 +8,12 @@
 #define AL_ALEXT_PROTOTYPES
 #include <AL/alext.h>
 #endif
+#ifndef AL_FORMAT_MONO_FLOAT32
+// AL_EXT_float32's formats: emscripten's OpenAL plays them, but it has no
+// alext.h to name them.
+#define AL_FORMAT_MONO_FLOAT32 0x10010
+#define AL_FORMAT_STEREO_FLOAT32 0x10011
+#endif
 
 #include <string>
 #include <unordered_map>

@@ -9,6 +9,7 @@
 // while it runs leaves IndexedDB as the last completed store had it, with
 // the previous file whole, never half of the new one.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include "platform/file_keeping.h"
 
@@ -79,7 +80,13 @@ bool Kept = false;
 }  // namespace
 
 // The folder the page's data file fills (platform/web/browser_build.cmake).
-void LoadKeptFiles() { Kept = MountKeptFolder("/Files", "/Files.shipped") == 1; }
+void LoadKeptFiles() {
+  // emscripten's umask starts at 0777, a stand-in value: new files would
+  // get no permission bits at all, and a saved file would then count as one
+  // the player froze.
+  ::umask(022);
+  Kept = MountKeptFolder("/Files", "/Files.shipped") == 1;
+}
 
 FileResult KeepWrittenFiles() {
   FileResult result;
