@@ -72,6 +72,9 @@ void BuildBuiltinFont();
 // Input: processes SDL's queue (and the test script) into the key tables.
 void PumpInput();
 void ResetInput();
+// The next input query pumps SDL's queue even within the millisecond of the
+// last pump (which it otherwise skips): for input handed over just now.
+void PumpAtNextQuery();
 // Applies the releases that waited for the frame end.
 void FrameEnded();
 // For the scripted input of tests: what the script last set of each key

@@ -61,10 +61,15 @@ void StartClock() {
 // and may hand it input for that frame there and then.
 void BeforeFrameDrawn() {
   const double now = emscripten_get_now();
-  EM_ASM({
-    if (Module.onFrameBegins) Module.onFrameBegins($0);
+  const int heard = EM_ASM_INT({
+    if (!Module.onFrameBegins) return 0;
+    Module.onFrameBegins($0);
+    return 1;
   }, LastFrameBeganMs > 0 ? now - LastFrameBeganMs : 0.0);
   LastFrameBeganMs = now;
+  // Frames that run late follow each other within a millisecond, where the
+  // queue is not pumped again: the frame must still see what it was handed.
+  if (heard) PumpAtNextQuery();
 }
 
 void AfterFramePresented() {

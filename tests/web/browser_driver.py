@@ -38,6 +38,11 @@ class Failure(Exception):
     pass
 
 
+# Answers a call may get while the page is being replaced.
+TRANSIENT = ("navigated or closed", "Cannot find context", "Execution context was destroyed",
+             "context with specified id", "__pogwinTest is not defined", "FS is not defined")
+
+
 def stored_frames(path):
     """The stored input as the letters held in each frame."""
     frames = []
@@ -93,7 +98,14 @@ class Page:
         while True:
             if self.exceptions:
                 raise Failure(f"the page threw while waiting for {what}: {self.exceptions[0]}")
-            value = condition()
+            try:
+                value = condition()
+            except Failure as e:
+                # While a page loads, a call can meet its old document gone
+                # or its new one not yet there: ask again.
+                if not any(t in str(e) for t in TRANSIENT):
+                    raise
+                value = None
             if value:
                 return value
             if time.time() > deadline:
@@ -218,7 +230,9 @@ def run(page, url, out):
     print(f"record: replay {replays[0]} ({replay.count(chr(10))} lines), score file {len(scores)} bytes")
 
     # A reload starts the program afresh: the record must still be there.
+    page.js("window.__pogwinBeforeReload = true")
     page.call("Page.reload", ignoreCache=True)
+    page.wait("the reloaded page", lambda: page.js("window.__pogwinBeforeReload !== true"), 60)
     page.wait_started("after the reload")
     if page.read_bytes(GAME + "nuscores.dat") != scores:
         raise Failure("the score file was not kept across the reload")
@@ -256,32 +270,29 @@ def run(page, url, out):
     print("farewell: the page says the game has ended")
 
 
-def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else tempfile.mkdtemp(prefix="pogwin-web-test-")
-    os.makedirs(out, exist_ok=True)
-    if not os.path.exists(os.path.join(WWW, "index.html")):
-        print("FAIL: build-web/www is not built (tools/web/build_web.sh)")
-        return 1
-    handler = functools.partial(QuietHandler, directory=WWW)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+class Browser:
+    """build-web/www served on a free port of 127.0.0.1 and headless Chromium
+    with a fresh profile; .page talks to its tab, .url is the game's page."""
 
-    profile = tempfile.mkdtemp(prefix="pogwin-web-profile-")
-    browser = subprocess.Popen(
-        ["chromium", "--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
-         f"--user-data-dir={profile}", "--remote-debugging-port=0", "--remote-allow-origins=*",
-         "--window-size=1024,768", "--autoplay-policy=no-user-gesture-required", "--mute-audio",
-         "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-         "--disable-backgrounding-occluded-windows", "--disable-extensions", "--disable-sync",
-         "about:blank"],
-        stdout=subprocess.DEVNULL, stderr=open(os.path.join(out, "chromium.log"), "w"))
-    page = None
-    try:
-        port_file = os.path.join(profile, "DevToolsActivePort")
+    def __init__(self, out):
+        handler = functools.partial(QuietHandler, directory=WWW)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/index.html"
+        self.profile = tempfile.mkdtemp(prefix="pogwin-web-profile-")
+        self.process = subprocess.Popen(
+            ["chromium", "--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
+             f"--user-data-dir={self.profile}", "--remote-debugging-port=0", "--remote-allow-origins=*",
+             "--window-size=1024,768", "--autoplay-policy=no-user-gesture-required", "--mute-audio",
+             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+             "--disable-backgrounding-occluded-windows", "--disable-extensions", "--disable-sync",
+             "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=open(os.path.join(out, "chromium.log"), "w"))
+        self.page = None
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + 60
         while not os.path.exists(port_file) or not open(port_file).read().strip():
-            if browser.poll() is not None or time.time() > deadline:
+            if self.process.poll() is not None or time.time() > deadline:
                 raise Failure("chromium did not start (see chromium.log)")
             time.sleep(0.1)
         port = open(port_file).read().split()[0]
@@ -291,12 +302,33 @@ def main():
                        if t.get("type") == "page"]
             if time.time() > deadline:
                 raise Failure("chromium shows no page")
-        page = Page(targets[0]["webSocketDebuggerUrl"])
-        run(page, url, out)
+        self.page = Page(targets[0]["webSocketDebuggerUrl"])
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        self.server.shutdown()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else tempfile.mkdtemp(prefix="pogwin-web-test-")
+    os.makedirs(out, exist_ok=True)
+    if not os.path.exists(os.path.join(WWW, "index.html")):
+        print("FAIL: build-web/www is not built (tools/web/build_web.sh)")
+        return 1
+    browser = None
+    try:
+        browser = Browser(out)
+        run(browser.page, browser.url, out)
         print("PASS: browser test")
         return 0
     except (Failure, websocket.WebSocketException, OSError) as e:
         print(f"FAIL: {e}")
+        page = browser.page if browser else None
         if page:
             try:
                 print("---- log\n" + page.log())
@@ -307,13 +339,8 @@ def main():
         print(f"(screenshots and chromium.log in {out})")
         return 1
     finally:
-        browser.terminate()
-        try:
-            browser.wait(20)
-        except subprocess.TimeoutExpired:
-            browser.kill()
-        server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
+        if browser:
+            browser.close()
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):

@@ -15,6 +15,8 @@
     script: null,        // per frame: the letters held; starts after the next long gap
     scriptStart: -1,
     scriptDone: -1,
+    times: [],           // performance.now() at each frame's beginning (the first 20000)
+    mainAt: 0,           // performance.now() when the program's main began
     errors: [],
   };
   const send = (type, letter) => {
@@ -34,9 +36,11 @@
   T.armScript = (frames) => { T.script = frames; T.scriptStart = -1; T.scriptDone = -1; };
   window.__pogwinTest = T;
   window.Module = window.Module || {};
+  window.Module.onRuntimeInitialized = () => { T.mainAt = performance.now(); };
   window.Module.onFrameBegins = (gap) => {
     try {
       T.frames++;
+      if (T.times.length < 20000) T.times.push(performance.now());
       const long = gap >= 1000;
       if (long) T.longGaps.push(T.frames);
       if (T.script && T.scriptStart < 0 && long) { T.scriptStart = T.frames; T.hold = null; }
