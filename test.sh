@@ -3,7 +3,8 @@
 # fuzz target (clang, sanitizers), the unit and program tests built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the smoke test of the
 # shipped (release) program in a real Xvfb window; then the starter game,
-# week 265, built as shipped, with its rules tests.
+# week 265, built as shipped, with its rules tests; last the browser version
+# in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
@@ -30,3 +31,10 @@ cmake --build build-265 -j"$jobs"
 # of this stop (an abort at the farewell, a pause taken as Quit): it is left
 # out here until mended; its build and rules tests still run.
 (cd build-265 && ctest --output-on-failure --timeout 300 -L quick)
+
+# The browser version: built with Debian's emscripten (the libraries from
+# Debian's source packages, built once into a cache outside the checkout),
+# then played in headless Chromium: title, level 1 by its stored input, the
+# record kept across a reload and found on the Hiscore page, the farewell.
+tools/web/build_web.sh
+tests/web/browser_test.sh

@@ -4,10 +4,14 @@
 // tree moves aside, an IDBFS folder takes its place and is filled from
 // IndexedDB, and every shipped file is copied in unless the same one is
 // there (its modification time is set from its contents, so an unchanged
-// file is stored once and a changed one again). After each save the whole
-// folder is stored in one IndexedDB transaction: a page closed or reloaded
-// while it runs leaves IndexedDB as the last completed store had it, with
-// the previous file whole, never half of the new one.
+// file is stored once and a changed one again). IDBFS stores the folder as
+// a whole, in one IndexedDB transaction: emscripten's fsync does so (a save
+// fsyncs its temporary file, then the folder after the rename), and so does
+// KeepWrittenFiles after each save or deletion, so a save counts as done only
+// once IndexedDB holds it. A page closed or reloaded during a store leaves
+// IndexedDB as the last completed store had it: the previous file whole, or
+// the new one, never half of it (a temporary left over is removed at the
+// next start, as on the desktop).
 #include <emscripten.h>
 #include <sys/stat.h>
 
