@@ -28,17 +28,22 @@ def measure(frames_wanted, out):
         with open(driver.HOOKS) as f:
             page.call("Page.addScriptToEvaluateOnNewDocument", source=f.read())
         page.call("Page.navigate", url=browser.url)
-        page.wait_started("start-up")
-        # The loading wait draws nothing: the frame after the first long gap
-        # is the title's first.
-        first = page.js("__pogwinTest.longGaps[0]")
-        page.wait_frames(frames_wanted + 30, "title frames", 300)
+        page.wait("first frame", lambda: page.frames() >= 1, 300)
+        page.wait("'Finished Loading'", lambda: "Finished Loading" in page.log(), 300)
+        seen_at = page.frames()
+        page.wait_frames(frames_wanted + 60, "title frames", 300)
         times = page.js("__pogwinTest.times")
+        # The loading wait draws no frames: the title's first frame is the
+        # one after the longest pause up to the log's "Finished Loading".
+        early = times[:seen_at + 10]
+        first = 1 + max(range(1, len(early)), key=lambda i: early[i] - early[i - 1])
         main_at = page.js("__pogwinTest.mainAt")
         log = page.log()
     finally:
         browser.close()
     title_at = times[first - 1]
+    print(f"browser: the loading wait ended {(times[first - 1] - times[first - 2]) / 1000:.2f} s "
+          f"after the frame before it")
     # Skip the title's first 30 frames (its first images and fonts).
     span = times[first - 1 + 30: first - 1 + 30 + frames_wanted + 1]
     gaps = [b - a for a, b in zip(span, span[1:])]

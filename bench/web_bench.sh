@@ -19,7 +19,9 @@ for _ in $(seq 50); do xdpyinfo -display :$n >/dev/null 2>&1 && break; sleep 0.1
 
 echo "== $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "== desktop, software renderer (DirectX 7), real window on Xvfb"
-DISPLAY=:$n SDL_AUDIODRIVER=dummy "$bin/title_loop_bench" --backend 2 --frames 600 |
-  grep -E '^start-up|^self-test|^\| (title|loop)'
+for how in --as-chosen --every-frame; do
+  DISPLAY=:$n SDL_AUDIODRIVER=dummy "$bin/title_loop_bench" --backend 2 --frames 600 $how |
+    grep -E '^start-up|^self-test|^\| (title|loop)'
+done
 echo "== browser, headless Chromium $(chromium --version 2>/dev/null | awk '{print $2}')"
 /usr/bin/python3 "$here/web_bench.py" 600
