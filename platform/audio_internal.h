@@ -65,6 +65,10 @@ class MixLock {
   SDL_AudioDeviceID device_;
 };
 
+// Deletes every channel's source and every sound's buffer, freed or not;
+// for closing the output, while its context is still current.
+void DeleteSoundsAndChannels();
+
 // Whether the handle is a channel, and an OpenAL source's play state.
 bool IsChannel(int channel);
 ALint SourceState(ALuint source);

@@ -101,18 +101,7 @@ void CloseAudio() {
   if (SdlAudioStarted) SDL_AudioQuit();
   SdlAudioStarted = false;
   if (Audio.context) {
-    for (int channel : Audio.channels) {
-      const ALuint source = static_cast<ALuint>(channel);
-      alDeleteSources(1, &source);
-    }
-    for (const auto& [sound, channels] : Audio.sounds) {
-      const ALuint buffer = static_cast<ALuint>(sound);
-      alDeleteBuffers(1, &buffer);
-    }
-    for (int sound : Audio.freed) {
-      const ALuint buffer = static_cast<ALuint>(sound);
-      alDeleteBuffers(1, &buffer);
-    }
+    DeleteSoundsAndChannels();
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(Audio.context);
   }

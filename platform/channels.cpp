@@ -27,6 +27,21 @@ void PlaceSource(ALuint source, float pan) {
 namespace detail {
 bool IsChannel(int channel) { return Audio.channels.count(channel) != 0; }
 
+void DeleteSoundsAndChannels() {
+  for (int channel : Audio.channels) {
+    const ALuint source = static_cast<ALuint>(channel);
+    alDeleteSources(1, &source);
+  }
+  for (const auto& [sound, channels] : Audio.sounds) {
+    const ALuint buffer = static_cast<ALuint>(sound);
+    alDeleteBuffers(1, &buffer);
+  }
+  for (int sound : Audio.freed) {
+    const ALuint buffer = static_cast<ALuint>(sound);
+    alDeleteBuffers(1, &buffer);
+  }
+}
+
 ALint SourceState(ALuint source) {
   ALint state = AL_STOPPED;
   alGetSourcei(source, AL_SOURCE_STATE, &state);
