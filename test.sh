@@ -3,7 +3,8 @@
 # fuzz target (clang, sanitizers), the unit and program tests built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the smoke test of the
 # shipped (release) program in a real Xvfb window; then the starter game,
-# week 265, built as shipped, with its rules tests and its smoke test.
+# week 265, built as shipped, with its rules tests and its smoke test; last
+# the browser version in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
@@ -27,3 +28,10 @@ cmake --build build -j"$jobs"
 cmake -S . -B build-265 -DCMAKE_BUILD_TYPE=Release -DPOGWIN_WEEK=265 -DPOGWIN_BENCH=OFF
 cmake --build build-265 -j"$jobs"
 (cd build-265 && ctest --output-on-failure --timeout 300 -L 'quick|smoke')
+
+# The browser version: built with Debian's emscripten (the libraries from
+# Debian's source packages, built once into a cache outside the checkout),
+# then played in headless Chromium: title, level 1 by its stored input, the
+# record kept across a reload and found on the Hiscore page, the farewell.
+tools/web/build_web.sh
+tests/web/browser_test.sh

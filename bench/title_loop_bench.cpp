@@ -5,7 +5,9 @@
 //
 // Options: --frames F (default 600), --backend B (re-open the display on
 // that back end after start-up; default: what Setup.ini chose), --xvfb-pid P
-// (also report the X server's CPU over the same frames).
+// (also report the X server's CPU over the same frames), --as-chosen (keep
+// the self-test's slow-system choice, as the program runs, instead of
+// presenting every frame: the browser version is measured so).
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -161,8 +163,11 @@ int main(int argc, char** argv) {
   // The self-test may have chosen slow-system mode on a loaded machine; it
   // presents every second frame only, which halves what is measured.
   const int chosenSlow = Settings.SlowSystem;
-  Settings.SlowSystem = 0;
-  std::printf("self-test chose SlowSystem %d; measured with every frame presented\n", chosenSlow);
+  bool asChosen = false;
+  for (int i = 1; i < argc; ++i) asChosen = asChosen || std::string(argv[i]) == "--as-chosen";
+  if (!asChosen) Settings.SlowSystem = 0;
+  std::printf("self-test chose SlowSystem %d; measured with %s\n", chosenSlow,
+              Settings.SlowSystem ? "every second frame presented, as chosen" : "every frame presented");
 
   // The title loop and the plain-SDL reference take turns in blocks so both
   // meet the same load. Each frame's time is taken at its return, which

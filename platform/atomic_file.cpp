@@ -1,4 +1,5 @@
 #include "platform/atomic_file.h"
+#include "platform/file_keeping.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -121,7 +122,7 @@ FileResult WriteFileAtomically(const std::string& path, const std::function<bool
     return result;
   }
   SyncFolder(target);
-  return result;
+  return KeepWrittenFiles();
 }
 
 }  // namespace plat::detail

@@ -2,10 +2,18 @@
 // Soft's loopback device that mixes into it, and the sounds and channels.
 #pragma once
 
-#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
+#define AL_ALEXT_PROTOTYPES
 #include <AL/alext.h>
+#endif
+#ifndef AL_FORMAT_MONO_FLOAT32
+// AL_EXT_float32's formats: emscripten's OpenAL plays them, but it has no
+// alext.h to name them.
+#define AL_FORMAT_MONO_FLOAT32 0x10010
+#define AL_FORMAT_STEREO_FLOAT32 0x10011
+#endif
 
 #include <string>
 #include <unordered_map>
@@ -21,6 +29,7 @@ struct AudioOutput {
   ALCdevice* mixer = nullptr;         // the loopback device
   ALCcontext* context = nullptr;
   SDL_AudioDeviceID device = 0;       // 0 when no SDL driver opened a device
+  bool playing = false;               // something plays the mix: the SDL device, or the browser
   std::string driver;                 // the SDL driver that opened it
   int rate = 0;
   std::unordered_map<int, int> sounds;   // AL buffer -> channels (1 or 2)
@@ -32,7 +41,7 @@ extern AudioOutput Audio;
 extern std::string ChosenAudioDriver;
 
 // Opens the output on first use. True when sounds can be made (the mixer
-// is there); channels also need Audio.device.
+// is there); channels also need Audio.playing.
 bool EnsureAudio();
 
 // Deletes the freed buffers that no channel plays any more, taking them off
@@ -55,6 +64,10 @@ class MixLock {
  private:
   SDL_AudioDeviceID device_;
 };
+
+// Deletes every channel's source and every sound's buffer, freed or not;
+// for closing the output, while its context is still current.
+void DeleteSoundsAndChannels();
 
 // Whether the handle is a channel, and an OpenAL source's play state.
 bool IsChannel(int channel);

@@ -79,6 +79,7 @@ bool OpenDevice(const char* driver) {
     return false;
   }
   SdlAudioStarted = true;
+  Audio.playing = true;
   const char* name = SDL_GetCurrentAudioDriver();
   Audio.driver = name ? name : "";
   SDL_PauseAudioDevice(Audio.device, 0);
@@ -103,18 +104,7 @@ void CloseAudio() {
   if (SdlAudioStarted) SDL_AudioQuit();
   SdlAudioStarted = false;
   if (Audio.context) {
-    for (int channel : Audio.channels) {
-      const ALuint source = static_cast<ALuint>(channel);
-      alDeleteSources(1, &source);
-    }
-    for (const auto& [sound, channels] : Audio.sounds) {
-      const ALuint buffer = static_cast<ALuint>(sound);
-      alDeleteBuffers(1, &buffer);
-    }
-    for (int sound : Audio.freed) {
-      const ALuint buffer = static_cast<ALuint>(sound);
-      alDeleteBuffers(1, &buffer);
-    }
+    DeleteSoundsAndChannels();
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(Audio.context);
   }

@@ -27,6 +27,21 @@ void PlaceSource(ALuint source, float pan) {
 namespace detail {
 bool IsChannel(int channel) { return Audio.channels.count(channel) != 0; }
 
+void DeleteSoundsAndChannels() {
+  for (int channel : Audio.channels) {
+    const ALuint source = static_cast<ALuint>(channel);
+    alDeleteSources(1, &source);
+  }
+  for (const auto& [sound, channels] : Audio.sounds) {
+    const ALuint buffer = static_cast<ALuint>(sound);
+    alDeleteBuffers(1, &buffer);
+  }
+  for (int sound : Audio.freed) {
+    const ALuint buffer = static_cast<ALuint>(sound);
+    alDeleteBuffers(1, &buffer);
+  }
+}
+
 ALint SourceState(ALuint source) {
   ALint state = AL_STOPPED;
   alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -35,7 +50,7 @@ ALint SourceState(ALuint source) {
 }  // namespace detail
 
 int AllocChannel() {
-  if (!EnsureAudio() || !Audio.device) return 0;
+  if (!EnsureAudio() || !Audio.playing) return 0;
   MixLock lock;
   alGetError();
   ALuint source = 0;
@@ -48,7 +63,9 @@ int AllocChannel() {
   alSourcef(source, AL_MAX_GAIN, kMaxGain);
   alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
   // Stereo sounds go to the speakers as recorded rather than being panned as two points.
+#ifdef AL_DIRECT_CHANNELS_SOFT
   alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+#endif
   PlaceSource(source, 0.0f);
   const int channel = static_cast<int>(source);
   Audio.channels.insert(channel);

@@ -1,13 +1,9 @@
-// Start-up of SDL's modules, the test mode, the clock, chance and memory figures.
-#include <malloc.h>
-#include <cerrno>
-#include <time.h>
-#include <unistd.h>
-
+// Start-up of SDL's modules, the test mode, dates and chance.
 #include <cstdio>
 #include <ctime>
 #include <random>
 
+#include "platform/file_keeping.h"
 #include "platform/internal.h"
 
 namespace plat {
@@ -18,20 +14,6 @@ using namespace detail;
 
 namespace {
 std::mt19937 Rng(12345);
-// A read of the virtual clock costs this much, so busy waits that only poll
-// the clock still end.
-constexpr double kVirtualReadCostMs = 0.01;
-}  // namespace
-
-namespace {
-double ClockStartMs = 0;   // the monotonic clock at start-up; Millis counts from it
-
-// Milliseconds on the monotonic clock, the one absolute sleeps wait on.
-double MonotonicMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return ts.tv_sec * 1000.0 + ts.tv_nsec / 1.0e6;
-}
 }  // namespace
 
 bool Init(const TestMode* test) {
@@ -45,7 +27,7 @@ bool Init(const TestMode* test) {
     Run.virtualMs = 100000.0;
     Run.framesPresented = 0;
   }
-  ClockStartMs = MonotonicMs();
+  StartClock();
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_JOYSTICK) != 0) {
@@ -55,6 +37,7 @@ bool Init(const TestMode* test) {
   Run.programFolder.clear();
   Run.programFolder = ProgramFolder();
   ChangeDir(Run.programFolder);
+  LoadKeptFiles();
   ResetInput();
   Run.initialised = true;
   return true;
@@ -69,47 +52,6 @@ void Shutdown() {
 }
 
 bool InTestMode() { return Run.test.enabled; }
-
-void EndProcess(int code) {
-  if (Run.test.enabled) throw ProcessEnded{code};
-  Shutdown();
-  std::exit(code);
-}
-
-uint32_t Millis() {
-  if (Run.test.enabled) {
-    Run.virtualMs += kVirtualReadCostMs;
-    return static_cast<uint32_t>(static_cast<uint64_t>(Run.virtualMs));
-  }
-  return static_cast<uint32_t>(static_cast<uint64_t>(MonotonicMs() - ClockStartMs));
-}
-
-void SleepUntil(double millis) {
-  if (Run.test.enabled) {
-    if (Run.virtualMs < millis) Run.virtualMs = millis;
-    return;
-  }
-  // Millis counts whole milliseconds of the monotonic clock, so its
-  // fractional deadlines map straight onto an absolute sleep.
-  const double now = MonotonicMs() - ClockStartMs;
-  if (millis <= now || millis - now > 1000.0) return;
-  millis += ClockStartMs;
-  timespec target{};
-  target.tv_sec = static_cast<time_t>(millis / 1000.0);
-  target.tv_nsec = static_cast<long>((millis - target.tv_sec * 1000.0) * 1.0e6);
-  if (target.tv_nsec >= 1000000000L) target.tv_nsec = 999999999L;
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
-  }
-}
-
-void Sleep(int ms) {
-  if (ms < 0) ms = 0;
-  if (Run.test.enabled) {
-    Run.virtualMs += ms + (ms > 0 ? Run.test.sleepOvershootMs : 0.0);
-    return;
-  }
-  SDL_Delay(static_cast<Uint32>(ms));
-}
 
 namespace {
 std::string FormatNow(const char* format) {
@@ -131,16 +73,6 @@ void SeedRandom(uint32_t seed) { Rng.seed(seed); }
 int RandomInt(int low, int high) {
   if (high < low) std::swap(low, high);
   return std::uniform_int_distribution<int>(low, high)(Rng);
-}
-
-long long HeapBytesInUse() {
-  struct mallinfo2 info = mallinfo2();
-  return static_cast<long long>(info.uordblks + info.hblkhd);
-}
-
-long long HeapFreeChunks() {
-  struct mallinfo2 info = mallinfo2();
-  return static_cast<long long>(info.ordblks + info.smblks);
 }
 
 }  // namespace plat

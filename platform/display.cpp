@@ -232,6 +232,7 @@ void SetVirtualResolution(int width, int height) {
 }
 
 void ClearScreen() {
+  BeforeFrameDrawn();
   if (!Scr.renderer) return;
   SDL_SetRenderDrawColor(Scr.renderer, 0, 0, 0, 255);
   SDL_RenderClear(Scr.renderer);
@@ -269,6 +270,7 @@ void PresentFrame() {
   }
   Scr.drawCalls = 0;
   FrameEnded();
+  AfterFramePresented();
 }
 
 int DrawCallsThisFrame() { return Scr.drawCalls; }

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/atomic_file.h"
+#include "platform/file_keeping.h"
 #include "platform/internal.h"
 #include "platform/text_lines.h"
 
@@ -58,7 +59,11 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool DeleteFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+bool DeleteFile(const std::string& path) {
+  if (std::remove(path.c_str()) != 0) return false;
+  KeepWrittenFiles();
+  return true;
+}
 
 bool CreateEmptyFile(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "wb");

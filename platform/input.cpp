@@ -17,6 +17,8 @@ float PointerX = 0, PointerY = 0;  // window pixels
 std::deque<int> Typed;
 bool CloseAsked = false;
 bool Pumping = false;
+// When SDL's queue was last pumped (SDL's milliseconds); ~0: at the next query.
+Uint64 LastPumpTick = ~Uint64{0};
 std::array<bool, 256> ScriptKeys{};  // what the test script last set
 // A key or button pressed and released between two frame ends would never
 // be seen held; its release waits for the next frame end.
@@ -91,15 +93,16 @@ void ResetInput() {
   ReleaseAtFrameEnd.fill(false);
 }
 
+void PumpAtNextQuery() { LastPumpTick = ~Uint64{0}; }
+
 void PumpInput() {
   if (Pumping || !Run.initialised) return;
   // Asking the window system costs about 16 us, and a scan of every key
   // asks 255 times: pump at most once a millisecond, still soon enough for
   // a wait that only polls a key.
-  static Uint64 lastPumpTick = ~Uint64{0};
   const Uint64 tick = SDL_GetTicks64();
-  if (!Run.test.enabled && tick == lastPumpTick) return;
-  lastPumpTick = tick;
+  if (!Run.test.enabled && tick == LastPumpTick) return;
+  LastPumpTick = tick;
   Pumping = true;
   if (Run.test.enabled && Run.test.script) Run.test.script();
   SDL_PumpEvents();

@@ -72,6 +72,9 @@ void BuildBuiltinFont();
 // Input: processes SDL's queue (and the test script) into the key tables.
 void PumpInput();
 void ResetInput();
+// The next input query pumps SDL's queue even within the millisecond of the
+// last pump (which it otherwise skips): for input handed over just now.
+void PumpAtNextQuery();
 // Applies the releases that waited for the frame end.
 void FrameEnded();
 // For the scripted input of tests: what the script last set of each key
@@ -87,6 +90,13 @@ float PointerWindowY();
 SDL_Joystick* JoystickOfPort(int port);
 int RescanJoysticks(SDL_JoystickID id);
 Uint8 HatOfEighth(int eighth);
+
+// The clock: Millis counts from StartClock. A frame's drawing begins with
+// BeforeFrameDrawn; after every presented frame the run hands control back
+// where it has to (a browser shows the frame and delivers input only then).
+void StartClock();
+void BeforeFrameDrawn();
+void AfterFramePresented();
 
 // Closes the audio output; every sound and channel handle is gone after it.
 void CloseAudio();

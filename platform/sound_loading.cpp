@@ -40,7 +40,7 @@ int LoadSound(const std::string& path) {
   DecodedSound decoded;
   if (!DecodeSound(bytes.data(), bytes.size(), decoded)) return 0;
   if (!EnsureAudio()) return 0;
-  if (decoded.isFloat && !alIsExtensionPresent("AL_EXT_FLOAT32")) return 0;
+  if (decoded.isFloat && !alIsExtensionPresent("AL_EXT_float32")) return 0;
 
   MixLock lock;
   ReleaseFreedSounds();

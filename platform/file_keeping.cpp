@@ -1,0 +1,14 @@
+// On the desktop the disk keeps every file as it is written and renamed.
+#include "platform/file_keeping.h"
+
+namespace plat::detail {
+
+void LoadKeptFiles() {}
+
+FileResult KeepWrittenFiles() {
+  FileResult done;
+  done.ok = true;
+  return done;
+}
+
+}  // namespace plat::detail

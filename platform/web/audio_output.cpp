@@ -1,0 +1,44 @@
+// The audio output in the browser: emscripten's OpenAL mixes every channel
+// into the page's Web Audio itself, so there is no loopback device and no
+// SDL audio device behind it. The page's audio starts with the first key or
+// click, as browsers allow (emscripten resumes it then).
+#include "platform/audio_internal.h"
+
+namespace plat::detail {
+
+AudioOutput Audio;
+
+bool EnsureAudio() {
+  if (Audio.tried) return Audio.context != nullptr;
+  Audio.tried = true;
+  Audio.mixer = alcOpenDevice(nullptr);
+  if (!Audio.mixer) return false;
+  Audio.context = alcCreateContext(Audio.mixer, nullptr);
+  if (!Audio.context || !alcMakeContextCurrent(Audio.context)) {
+    if (Audio.context) alcDestroyContext(Audio.context);
+    Audio.context = nullptr;
+    alcCloseDevice(Audio.mixer);
+    Audio.mixer = nullptr;
+    return false;
+  }
+  // Distance plays no part: a source's position only pans it.
+  alDistanceModel(AL_NONE);
+  ALCint rate = 0;
+  alcGetIntegerv(Audio.mixer, ALC_FREQUENCY, 1, &rate);
+  Audio.rate = rate;
+  Audio.driver = "Web Audio";
+  Audio.playing = true;
+  return true;
+}
+
+void CloseAudio() {
+  if (Audio.context) {
+    DeleteSoundsAndChannels();
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(Audio.context);
+  }
+  if (Audio.mixer) alcCloseDevice(Audio.mixer);
+  Audio = AudioOutput{};
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# The browser version in headless Chromium (see browser_driver.py): title,
+# level 1 played by its stored input, the record kept across a reload and
+# found on the Hiscore page, the farewell's ended page. Needs build-web/www
+# (tools/web/build_web.sh). Screenshots go to the folder given, or a
+# temporary one.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+out="${1:-$(mktemp -d /tmp/pogwin-web-test-XXXXXX)}"
+exec timeout 900 /usr/bin/python3 tests/web/browser_driver.py "$out"

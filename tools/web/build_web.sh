@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the browser version into build-web/www/: index.html, pogwin.js,
+# pogwin.wasm and pogwin.data (the runnable Files/ tree). Installs what it
+# needs from Debian (emscripten, chromium, the source packages' entry), builds
+# the libraries once into a cache outside the checkout (build_libs.sh), the
+# asset tools natively (build-web/host/), then the program with emscripten.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root="$PWD"
+jobs="${POGWIN_WEB_JOBS:-$(nproc)}"
+
+sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
+./setup.sh
+# Debian's source packages of the libraries come from the main archive's
+# bookworm suite (the security archive does not serve every one of them).
+src_list=/etc/apt/sources.list.d/pogwin-web-src.sources
+if [ ! -f "$src_list" ]; then
+  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' \
+    'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' | $sudo tee "$src_list" >/dev/null
+  $sudo apt-get update -qq
+fi
+web_packages=(emscripten chromium dpkg-dev python3-websocket)
+missing=()
+for p in "${web_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# emscripten's JS optimiser needs Debian's node modules; emcmake's own
+# emulator flag makes node 20 exit.
+export NODE_PATH=/usr/share/nodejs
+emulator="/usr/bin/node;--no-experimental-fetch"
+prefix="$(tools/web/build_libs.sh | tail -n 1)"
+
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build-web/host -DCMAKE_BUILD_TYPE=Release -DPOGWIN_TESTS=OFF -DPOGWIN_BENCH=OFF \
+  "${launcher[@]}" >/dev/null
+cmake --build build-web/host -j"$jobs" --target pixelart sfx levels
+
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DPOGWIN_TESTS=OFF -DPOGWIN_BENCH=OFF \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
+  -DPOGWIN_WEB_PREFIX="$prefix" -DPOGWIN_HOST_TOOLS="$root/build-web/host/tools" "${launcher[@]}" >/dev/null
+cmake --build build-web -j"$jobs" --target pogwin
+echo "build_web: the browser version is in build-web/www/"
