@@ -53,12 +53,23 @@ FileResult Exists() {
 // also refuses an existing name.
 FileResult MoveToNewName(const std::string& temporary, const std::string& target) {
   FileResult result;
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
     result.ok = true;
     return result;
   }
   if (errno == EEXIST) return Exists();
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return FileFailure("renaming failed", errno);
+#endif
+#ifdef __EMSCRIPTEN__
+  // A page's files have no hard links, and no other program writes them:
+  // nothing can take the name between this look and the rename.
+  struct stat st{};
+  if (::lstat(target.c_str(), &st) == 0) return Exists();
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return FileFailure("renaming failed", errno);
+  result.ok = true;
+  return result;
+#endif
   if (::link(temporary.c_str(), target.c_str()) != 0)
     return errno == EEXIST ? Exists() : FileFailure("renaming failed", errno);
   ::unlink(temporary.c_str());
