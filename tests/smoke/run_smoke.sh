@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The shipped program in a real window under Xvfb, driven by xdotool: it
 # opens its titled window, logs its start-up, quits on Escape and a key, and
-# again on Alt+F4, each time with exit code 0 and a written Setup.ini.
+# again on Alt+F4, each time with exit code 0 and a written Setup.ini; a
+# rebinding survives a restart; a game played and quit leaves a record whose
+# replay re-simulates to its score, level and lives, and a damaged or missing
+# replay is said so and crashes nothing.
 set -uo pipefail
 program="$1"
 week="${2:?usage: run_smoke.sh PROGRAM WEEK FOLDER}"
-folder="${3:?usage: run_smoke.sh PROGRAM WEEK FOLDER}"   # the game's folder under Files/
+folder="${3:?usage: run_smoke.sh PROGRAM WEEK FOLDER REPLAY_CHECK}"   # the game's folder under Files/
+replay_check="${4:?usage: run_smoke.sh PROGRAM WEEK FOLDER REPLAY_CHECK}"
 title="#$week : Pogwin Zib"
 . "$(dirname "$0")/smoke_lib.sh"
 
@@ -73,6 +77,62 @@ rebinding() {
   echo "ok: $name (widget brightness $idle idle, $held with A held)"
 }
 
+replay() {
+  local name="a game's replay"
+  local scores="$work/game/Files/$folder/nuscores.dat" replays="$work/game/Files/$folder/replays"
+  rm -f "$work/game/Files/Debug.txt"
+  start_game "$name"
+  press z
+  sleep 3   # the level screen
+  # Right held and jump tapped, over the gap and onto the door's ledge, to
+  # its right-hand end; then back left along it into the door: taking it
+  # scores, so the replay has a score to match.
+  xdotool keydown Right
+  for _ in $(seq 1 20); do press x; sleep 0.2; done
+  xdotool keyup Right
+  sleep 0.8
+  xdotool keydown Left; sleep 0.6; xdotool keyup Left
+  sleep 4   # the level screen, then level 2
+  # The pause menu's Quit, then the name entry.
+  press Escape
+  sleep 1
+  press Down
+  sleep 0.3
+  press space
+  sleep 3
+  for _ in 1 2 3 4 5 6; do press BackSpace; done
+  xdotool type --delay 150 "Replay"
+  sleep 0.3
+  press Return
+  for _ in $(seq 1 50); do [ -f "$scores" ] && break; sleep 0.1; done
+  [ -f "$scores" ] || fail "$name: no score file"
+  sleep 2
+  quit_game "$name"
+  local files output
+  files=$(ls "$replays" 2>/dev/null | wc -l)
+  [ "$files" -eq 1 ] || fail "$name: $files replay files, not one"
+  output=$("$replay_check" "$work/game/") || fail "$name: the replay does not re-simulate to its record: $output"
+  echo "$output" | grep -q '^Replay, [1-9][0-9]* points: Replay matches' || fail "$name: $output"
+  local matched="$output"
+  local replay_file="$replays/$(ls "$replays")"
+  printf '12 RQ\r\n' >> "$replay_file"
+  output=$("$replay_check" "$work/game/") && fail "$name: a damaged replay passed"
+  echo "$output" | grep -q 'Replay damaged$' || fail "$name: damaged replay: $output"
+  rm -f "$replay_file"
+  output=$("$replay_check" "$work/game/") && fail "$name: a missing replay passed"
+  echo "$output" | grep -q 'Replay missing$' || fail "$name: missing replay: $output"
+  # The Hiscore details of a record whose replay is gone, in the real window.
+  rm -f "$work/game/Files/Debug.txt"
+  start_game "$name, its replay gone"
+  xdotool mousemove --window "$window" 640 239
+  sleep 1.5
+  kill -0 "$game_pid" 2>/dev/null || fail "$name: the program died showing the details"
+  xdotool mousemove --window "$window" 700 550
+  quit_game "$name, its replay gone"
+  echo "ok: $name ($matched)"
+}
+
 run_once "Escape, then a key" Escape
 run_once "Alt+F4, then a key" alt+F4
 rebinding
+replay
