@@ -217,11 +217,20 @@ def run(page, url, out):
     for letter in "WEB":
         page.press(letter, "Key" + letter, ord(letter), text=letter)
     page.press("Enter", "Enter", 13, text="\r")
-    replays = page.wait("the record's replay", lambda: page.list_folder(GAME + "replays"), 60)
+    # Only whole replays: while one is saved, its temporary file is listed too.
+    def kept_replays():
+        return [name for name in page.list_folder(GAME + "replays") if name.endswith(".keys")]
+
+    page.wait("the record's replay", kept_replays, 60)
     page.wait_frames(60, "title frames after the record")
     if "Not Saved" in page.log():
         raise Failure("a save failed:\n" + page.log())
+    replays = kept_replays()
+    if len(replays) != 1:
+        raise Failure(f"{len(replays)} replays after one game: {replays}")
     replay = page.read_text(GAME + "replays/" + replays[0])
+    if replay is None:
+        raise Failure("the replay " + replays[0] + " cannot be read")
     scores = page.read_bytes(GAME + "nuscores.dat")
     if not scores:
         raise Failure("no score file after the game")
