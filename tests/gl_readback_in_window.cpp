@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "platform/platform.h"
@@ -18,23 +16,13 @@
 
 namespace {
 
-class GlReadback : public ::testing::TestWithParam<int> {
+// The harness's display, in a real window drawn by the back end under test.
+class GlReadback : public harness::HeadlessDisplay, public ::testing::WithParamInterface<int> {
  protected:
-  void SetUp() override {
-    mode.enabled = true;
+  GlReadback() {
     mode.realWindow = true;
-    mode.programFolder = harness::MakeTempFolder();
-    ASSERT_TRUE(plat::Init(&mode));
     plat::SelectGraphicsDriver(GetParam());
-    ASSERT_TRUE(plat::OpenDisplay(640, 480, 0, 60));
-    MakeProgramTables();
-    VirtualWidth = 640;
-    VirtualHeight = 480;
-    plat::SetVirtualResolution(640, 480);
-    ResetDrawState();
   }
-  void TearDown() override { plat::Shutdown(); }
-  plat::TestMode mode;
 };
 
 // Red above, blue below: rows laid out at the wrong width put the top's
