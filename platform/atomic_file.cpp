@@ -67,12 +67,11 @@ FileResult MoveToNewName(const std::string& temporary, const std::string& target
   struct stat st{};
   if (::lstat(target.c_str(), &st) == 0) return Exists();
   if (::rename(temporary.c_str(), target.c_str()) != 0) return FileFailure("renaming failed", errno);
-  result.ok = true;
-  return result;
-#endif
+#else
   if (::link(temporary.c_str(), target.c_str()) != 0)
     return errno == EEXIST ? Exists() : FileFailure("renaming failed", errno);
   ::unlink(temporary.c_str());
+#endif
   result.ok = true;
   return result;
 }

@@ -305,7 +305,7 @@ GlShrink Shrink;
 constexpr unsigned kFramebuffer = 0x8D40, kReadFramebuffer = 0x8CA8, kDrawFramebuffer = 0x8CA9,
                    kRenderbuffer = 0x8D41, kRgba8 = 0x8058, kColorAttachment0 = 0x8CE0, kComplete = 0x8CD5,
                    kFramebufferBinding = 0x8CA6, kRenderbufferBinding = 0x8CA7, kColorBit = 0x4000,
-                   kNearest = 0x2600, kBgra = 0x80E1, kUnsignedByte = 0x1401, kScissorTest = 0x0C11,
+                   kNearest = 0x2600, kRgba = 0x1908, kUnsignedByte = 0x1401, kScissorTest = 0x0C11,
                    kPackRowLength = 0x0D02, kPackAlignment = 0x0D05;
 
 template <typename F>
@@ -394,12 +394,11 @@ bool ReadShrunkByGl(std::vector<uint8_t>& rgba, int width, int height) {
   Shrink.getIntegerv(kPackAlignment, &alignment);
   if (desktopGl) Shrink.pixelStorei(kPackRowLength, 0);
   Shrink.pixelStorei(kPackAlignment, 4);
-  // The driver's own order (BGRA) is read as it lies; the swap to RGBA
-  // costs less here than in the driver.
-  Shrink.readPixels(0, 0, width, height, kBgra, kUnsignedByte, rgba.data());
+  // RGBA bytes: the one order every GL and GL ES driver reads, and no
+  // dearer to read than the driver's own.
+  Shrink.readPixels(0, 0, width, height, kRgba, kUnsignedByte, rgba.data());
   if (desktopGl) Shrink.pixelStorei(kPackRowLength, rowLength);
   Shrink.pixelStorei(kPackAlignment, alignment);
-  for (size_t i = 0; i + 3 < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
   Shrink.bindFramebuffer(kFramebuffer, static_cast<unsigned>(bound));
   if (scissor) Shrink.enable(kScissorTest);
   if (Shrink.getError() == 0) return true;

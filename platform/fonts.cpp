@@ -20,17 +20,12 @@ FontRec* FindFont(int handle) {
   return &Builtin;
 }
 
-FontRec* PreparedFont(int handle, bool atlas) {
+FontRec* PreparedFont(int handle) {
   FontRec* f = FindFont(handle);
   if (f->prepareMetrics) {
     auto prepare = std::move(f->prepareMetrics);
     f->prepareMetrics = nullptr;
     prepare(*f);
-  }
-  if (atlas && !f->atlas && f->makeAtlas) {
-    auto make = std::move(f->makeAtlas);
-    f->makeAtlas = nullptr;   // one try: a failed atlas draws nothing
-    make(*f);
   }
   return f;
 }
@@ -55,6 +50,7 @@ void BuildBuiltinFont() {
       for (int x = 0; x < kGlyphWidth; ++x)
         if (rows[y][x] == '#') pixels[static_cast<size_t>(cy + y) * w + cx + x] = 0xFFFFFFFFu;
     Builtin.glyph[ch] = SDL_Rect{cx, cy, kGlyphWidth, kGlyphHeight};
+    Builtin.held.set(static_cast<size_t>(ch));
     Builtin.advance[ch] = kGlyphWidth;
   }
   Builtin.lineHeight = kGlyphHeight;
@@ -82,25 +78,18 @@ void SetFont(int font) { Draw.font = FindFont(font) == FindFont(0) ? 0 : font; }
 int GetFont() { return Draw.font; }
 
 int TextWidth(const std::string& text) {
-  const FontRec* f = PreparedFont(Draw.font, false);
+  const FontRec* f = PreparedFont(Draw.font);
   int width = 0;
   for (unsigned char c : text) width += f->advance[c];
   return width;
 }
 
-int TextHeight(const std::string&) { return PreparedFont(Draw.font, false)->lineHeight; }
+int TextHeight(const std::string&) { return PreparedFont(Draw.font)->lineHeight; }
 
 void DrawText(const std::string& text, float x, float y) {
-  FontRec* f = PreparedFont(Draw.font, true);
+  FontRec* f = PreparedFont(Draw.font);
+  if (f->addGlyphs) f->addGlyphs(*f, text);
   if (!f->atlas) return;
-  if (f->widenAtlas)
-    for (unsigned char c : text)
-      if (c >= 160) {
-        auto widen = std::move(f->widenAtlas);
-        f->widenAtlas = nullptr;
-        widen(*f);
-        break;
-      }
   // Every glyph turns about the text's own corner, so rotated and scaled
   // text stays one piece.
   int pen = 0;

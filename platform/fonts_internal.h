@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <bitset>
 #include <functional>
 #include <string>
 
@@ -16,20 +17,19 @@ struct FontRec {
   std::array<int, 256> offsetY{};
   std::array<int, 256> advance{};
   int lineHeight = 0;
-  // Fills in the metrics and the atlas, on the renderer of the moment, at
-  // the font's first use. Most faces and sizes loaded are never used, and
-  // a large size costs megabytes: a TrueType font is rasterised when first
-  // measured or drawn, and its atlas made when first drawn.
+  std::bitset<256> held;                // glyphs the atlas holds (all, for the built-in font)
+  // Fills in the metrics, on the renderer of the moment, at the font's first
+  // use. Most faces and sizes loaded are never used, and a large size costs
+  // megabytes: a TrueType font is rasterised when first measured or drawn.
   std::function<void(FontRec&)> prepareMetrics;
-  // Makes the atlas and places the glyphs in it.
-  std::function<void(FontRec&)> makeAtlas;
-  // Set while the atlas holds only the ASCII glyphs: makes it again with
-  // Latin-1's upper half, before a text that needs them is drawn.
-  std::function<void(FontRec&)> widenAtlas;
+  // Makes the atlas anew, before the text is drawn, when the text needs a
+  // glyph the atlas lacks: an atlas holds only the glyphs drawn so far (a
+  // title's large face draws a dozen of its 190), 4 bytes a pixel.
+  std::function<void(FontRec&, const std::string& text)> addGlyphs;
 };
 
-// The font with its metrics ready (and its atlas when atlas is true).
-FontRec* PreparedFont(int handle, bool atlas);
+// The font with its metrics ready.
+FontRec* PreparedFont(int handle);
 
 // How many times a face has been rasterised at a size: once for each face,
 // size and version of its file, however many displays load it.

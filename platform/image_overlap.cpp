@@ -39,7 +39,7 @@ void TurnOf(double degrees, double& c, double& s) {
 
 bool Place(int image, int frame, float x, float y, float sx, float sy, float rot, Placement& p) {
   p.img = detail::FindImage(image);
-  if (!p.img || p.img->pixels.empty()) return false;   // an image kept for drawing only
+  if (!p.img || (p.img->pixels.empty() && p.img->shape.empty())) return false;   // an image kept for drawing only
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(sx) || !std::isfinite(sy) ||
       !std::isfinite(rot) || sx == 0.0f || sy == 0.0f)
     return false;   // drawn as nothing
@@ -73,9 +73,7 @@ bool OpaqueAt(const Placement& p, double cx, double cy) {
   if (!(u >= 0 && v >= 0 && u < p.cell.w && v < p.cell.h)) return false;
   const int iu = std::min(static_cast<int>(u), p.cell.w - 1);
   const int iv = std::min(static_cast<int>(v), p.cell.h - 1);
-  const uint32_t pixel =
-      p.img->pixels[static_cast<size_t>(p.cell.y + iv) * p.img->texW + p.cell.x + iu];
-  return (pixel >> 24) != 0;
+  return detail::OpaquePixel(*p.img, p.cell.x + iu, p.cell.y + iv);
 }
 
 }  // namespace

@@ -106,8 +106,28 @@ uint32_t ReadImagePixel(int image, int frame, int x, int y) {
 }
 
 void KeepNoImagePixels(int image) {
-  if (ImageRec* img = FindImage(image)) std::vector<uint32_t>().swap(img->pixels);
+  if (ImageRec* img = FindImage(image)) {
+    std::vector<uint32_t>().swap(img->pixels);
+    std::vector<uint8_t>().swap(img->shape);
+  }
 }
+
+void KeepImageShapeOnly(int image) {
+  ImageRec* img = FindImage(image);
+  if (!img || img->pixels.empty()) return;
+  img->shape.assign((img->pixels.size() + 7) / 8, 0);
+  for (size_t i = 0; i < img->pixels.size(); ++i)
+    if ((img->pixels[i] >> 24) != 0) img->shape[i / 8] = static_cast<uint8_t>(img->shape[i / 8] | 1u << (i % 8));
+  std::vector<uint32_t>().swap(img->pixels);
+}
+
+namespace detail {
+bool OpaquePixel(const ImageRec& img, int x, int y) {
+  const size_t i = static_cast<size_t>(y) * img.texW + x;
+  if (!img.pixels.empty()) return (img.pixels[i] >> 24) != 0;
+  return !img.shape.empty() && ((img.shape[i / 8] >> (i % 8)) & 1u) != 0;
+}
+}  // namespace detail
 
 void KeepNoImageTexture(int image) {
   ImageRec* img = FindImage(image);

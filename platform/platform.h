@@ -165,6 +165,10 @@ uint32_t ReadImagePixel(int image, int frame, int x, int y);
 // For an image that is only ever drawn: its copy of the pixels, kept for
 // reads and overlap tests, goes (it reads 0 and overlaps nothing after).
 void KeepNoImagePixels(int image);
+// For an image that is drawn and tested for overlaps but never read (a
+// sprite sheet): only which pixels are opaque is kept, a bit each instead of
+// four bytes; it reads 0 after, and overlaps as before.
+void KeepImageShapeOnly(int image);
 // For an image that is only ever read (a level sheet): its texture goes, and
 // drawing it draws nothing.
 void KeepNoImageTexture(int image);

@@ -1,5 +1,5 @@
-// WAV through SDL's reader, Ogg Vorbis through libvorbisfile, both brought
-// to mono or stereo, 16-bit or float, at the file's own rate: OpenAL
+// WAV through SDL's reader, Ogg Vorbis through libvorbisfile (as 16-bit),
+// both brought to mono or stereo, 16-bit or float, at the file's own rate: OpenAL
 // resamples, so converting the rate here would only lose quality.
 #include "platform/sound_decoding.h"
 
@@ -142,8 +142,10 @@ bool DecodeOgg(const uint8_t* data, std::size_t size, DecodedSound& out) {
   const int channels = info ? info->channels : 0;
   const long rate = info ? info->rate : 0;
   bool ok = channels >= 1 && channels <= kMaxChannels && rate >= kMinRate && rate <= kMaxRate;
-  std::vector<float> interleaved;
-  const std::size_t maxSamples = kMaxSoundBytes / sizeof(float);
+  // Vorbis is lossy: 16-bit samples hold all it gives and take half the
+  // memory of floats (the title's jingle alone is a megabyte as floats).
+  std::vector<int16_t> interleaved;
+  const std::size_t maxSamples = kMaxSoundBytes / sizeof(int16_t);
   int firstSection = -1;
   while (ok) {
     float** planes = nullptr;
@@ -166,13 +168,16 @@ bool DecodeOgg(const uint8_t* data, std::size_t size, DecodedSound& out) {
     const std::size_t base = interleaved.size();
     interleaved.resize(base + count);
     for (long f = 0; f < frames; ++f)
-      for (int c = 0; c < channels; ++c)
-        interleaved[base + static_cast<std::size_t>(f) * channels + c] = planes[c][f];
+      for (int c = 0; c < channels; ++c) {
+        const float s = planes[c][f];
+        interleaved[base + static_cast<std::size_t>(f) * channels + c] =
+            std::isnan(s) ? 0 : static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+      }
   }
   ov_clear(&file);
   if (!ok || interleaved.empty()) return false;
   return ConvertForMixer(reinterpret_cast<const uint8_t*>(interleaved.data()),
-                         interleaved.size() * sizeof(float), AUDIO_F32SYS, channels,
+                         interleaved.size() * sizeof(int16_t), AUDIO_S16SYS, channels,
                          static_cast<int>(rate), out);
 }
 

@@ -1,11 +1,13 @@
 // TrueType fonts rasterised anti-aliased by FreeType into one glyph atlas
-// per font and size, covering Latin-1.
+// per font and size, holding the Latin-1 glyphs drawn so far.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -31,18 +33,18 @@ struct Bitmap {
   std::vector<unsigned char> coverage;
 };
 
-// A font rasterised once, at its first use: its metrics and its atlas's
+// A font rasterised once, at its first use: its metrics and each glyph's
 // coverage, one byte a pixel. Every display set-up loads the same faces and
-// sizes again for its new renderer; they are uploaded from here instead of
-// rasterised again. The atlas holds the ASCII glyphs until a text with one
-// of Latin-1's upper half (160-255) is drawn: the program's own texts are
-// ASCII, and those glyphs would double a large size's atlas.
+// sizes again for its new renderer; their atlases are made from here instead
+// of rasterising again. Only the ASCII glyphs are rasterised until a text
+// with one of Latin-1's upper half (160-255) is drawn: the program's own
+// texts are ASCII, and those glyphs would double a large size's coverage.
 struct Rasterised {
   bool done = false;
-  bool upperHalf = false;    // the atlas holds glyphs 160-255 too
-  detail::FontRec metrics;   // without its atlas texture
-  int atlasW = 0, atlasH = 0;
-  std::vector<unsigned char> coverage;
+  bool upperHalf = false;    // glyphs 160-255 are rasterised too
+  detail::FontRec metrics;   // advances and offsets; no atlas, no places
+  std::vector<Bitmap> glyphs;
+  std::bitset<256> wanted;   // the glyphs any handle has drawn: atlases are made with these
 };
 struct FontKey {
   std::string path;
@@ -57,17 +59,55 @@ struct FontKey {
 };
 std::map<FontKey, Rasterised> RasterisedFonts;
 
-// The atlas texture made from the coverage, or null.
-SDL_Texture* MakeAtlas(const Rasterised& r) {
-  std::vector<Uint32> pixels(r.coverage.size());
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (Uint32{r.coverage[i]} << 24) | 0x00FFFFFFu;
+// Packs the wanted glyphs in rows into an atlas texture about as wide as it
+// is high, placing them in font.glyph; false when the texture cannot be made.
+bool MakeAtlas(const Rasterised& r, detail::FontRec& font) {
+  long area = 0;
+  int widest = 0;
+  for (size_t ch = 0; ch < r.glyphs.size(); ++ch) {
+    const Bitmap& b = r.glyphs[ch];
+    if (!r.wanted[ch] || b.width == 0) continue;
+    area += static_cast<long>(b.width + 1) * (b.height + 1);
+    widest = std::max(widest, b.width);
+  }
+  int atlasW = 16;
+  while (static_cast<long>(atlasW) * atlasW < area || atlasW < widest + 2) atlasW *= 2;
+  std::array<SDL_Rect, 256> places{};
+  int penX = 1, penY = 1, rowH = 0;
+  for (size_t ch = 0; ch < r.glyphs.size(); ++ch) {
+    const Bitmap& b = r.glyphs[ch];
+    if (!r.wanted[ch] || b.width == 0) continue;
+    if (penX + b.width + 1 > atlasW) {
+      penX = 1;
+      penY += rowH + 1;
+      rowH = 0;
+    }
+    places[ch] = SDL_Rect{penX, penY, b.width, b.height};
+    penX += b.width + 1;
+    rowH = std::max(rowH, b.height);
+  }
+  const int atlasH = penY + rowH + 1;
+  std::vector<Uint32> pixels(static_cast<size_t>(atlasW) * atlasH, 0x00FFFFFFu);
+  for (size_t ch = 0; ch < r.glyphs.size(); ++ch) {
+    const Bitmap& b = r.glyphs[ch];
+    const SDL_Rect& at = places[ch];
+    for (int y = 0; y < at.h; ++y)
+      for (int x = 0; x < at.w; ++x)
+        pixels[static_cast<size_t>(at.y + y) * atlasW + at.x + x] |=
+            Uint32{b.coverage[static_cast<size_t>(y) * b.width + x]} << 24;
+  }
   SDL_Texture* atlas = SDL_CreateTexture(detail::Scr.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STATIC, r.atlasW, r.atlasH);
-  if (!atlas) return nullptr;
-  SDL_UpdateTexture(atlas, nullptr, pixels.data(), r.atlasW * 4);
+                                         SDL_TEXTUREACCESS_STATIC, atlasW, atlasH);
+  if (!atlas) return false;
+  SDL_UpdateTexture(atlas, nullptr, pixels.data(), atlasW * 4);
   SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(atlas, SDL_ScaleModeLinear);
-  return atlas;
+  if (font.atlas) SDL_DestroyTexture(font.atlas);
+  detail::ForgetTextureState();   // the new texture may take the old one's address
+  font.atlas = atlas;
+  font.glyph = places;
+  font.held = r.wanted;
+  return true;
 }
 
 bool Rasterise(const std::string& path, int pixelSize, bool upperHalf, Rasterised* out);
@@ -81,9 +121,9 @@ bool IsFontFile(const std::string& path) {
   return true;
 }
 
-// The font, rasterised at its first use and its atlas made from the coverage
-// at its first drawing. The rasterised fonts are never removed, so the
-// reference stays good.
+// The font, rasterised at its first use, its atlas made anew whenever a
+// text needs glyphs it lacks. The rasterised fonts are never removed, so
+// the reference stays good.
 int UploadFont(const FontKey& key, Rasterised& r) {
   detail::FontRec font;
   font.prepareMetrics = [&r, path = key.path, size = key.pixelSize](detail::FontRec& f) {
@@ -93,30 +133,36 @@ int UploadFont(const FontKey& key, Rasterised& r) {
       ++detail::FontRasterisations;
       Rasterise(path, size, false, &r);
     }
-    f.glyph = r.metrics.glyph;
     f.offsetX = r.metrics.offsetX;
     f.offsetY = r.metrics.offsetY;
     f.advance = r.metrics.advance;
     f.lineHeight = r.metrics.lineHeight;
   };
-  // The glyphs' places go with the atlas they were packed for.
-  font.makeAtlas = [&r, path = key.path, size = key.pixelSize](detail::FontRec& f) {
-    f.atlas = r.coverage.empty() ? nullptr : MakeAtlas(r);
-    f.glyph = r.metrics.glyph;
-    if (!f.atlas || r.upperHalf) return;
-    f.widenAtlas = [&r, path, size](detail::FontRec& wide) {
-      if (!r.upperHalf) {
-        Rasterised full;
-        if (!Rasterise(path, size, true, &full)) return;   // the file changed: ASCII only
-        r = full;
-        r.done = true;
+  font.addGlyphs = [&r, path = key.path, size = key.pixelSize](detail::FontRec& f, const std::string& text) {
+    bool lacking = false, upper = false;
+    for (unsigned char c : text) {
+      lacking = lacking || !f.held[c];
+      upper = upper || c >= 160;
+    }
+    if (!lacking || r.glyphs.empty()) return;
+    if (upper && !r.upperHalf) {
+      Rasterised full;
+      if (Rasterise(path, size, true, &full)) {   // else the file changed: ASCII only
+        full.done = true;
+        full.wanted = r.wanted;
+        r = std::move(full);
       }
-      if (SDL_Texture* atlas = MakeAtlas(r)) {
-        SDL_DestroyTexture(wide.atlas);
-        wide.atlas = atlas;
-        wide.glyph = r.metrics.glyph;
+    }
+    bool added = false;
+    for (unsigned char c : text)
+      if (!r.wanted[c] && r.glyphs[c].width > 0) {
+        r.wanted.set(c);
+        added = true;
       }
-    };
+    if (added || (f.held & r.wanted) != r.wanted) MakeAtlas(r, f);
+    // Glyphs with no ink (a space, a code the face lacks) are held as nothing.
+    for (unsigned char c : text)
+      if (r.glyphs[c].width == 0) f.held.set(c);
   };
   return detail::AddFont(font);
 }
@@ -155,10 +201,7 @@ bool Rasterise(const std::string& path, int pixelSize, bool upperHalf, Rasterise
   const int descender = static_cast<int>(face->size->metrics.descender >> 6);
   font.lineHeight = ascender - descender;
 
-  // Render every glyph first, then pack them in rows into an atlas about
-  // as wide as it is high.
   std::vector<Bitmap> glyphs(256);
-  long area = 0;
   for (int ch = 32; ch < 256; ++ch) {
     if (ch >= 127 && ch < 160) continue;
     if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) continue;
@@ -166,46 +209,20 @@ bool Rasterise(const std::string& path, int pixelSize, bool upperHalf, Rasterise
     font.advance[ch] = static_cast<int>(slot->advance.x >> 6);
     font.offsetX[ch] = slot->bitmap_left;
     font.offsetY[ch] = ascender - slot->bitmap_top;
+    if (ch >= 160 && !upperHalf) continue;   // measured, not kept
     Bitmap& b = glyphs[ch];
     b.width = static_cast<int>(slot->bitmap.width);
     b.height = static_cast<int>(slot->bitmap.rows);
+    if (b.height == 0) b.width = 0;
     b.coverage.resize(static_cast<size_t>(b.width) * b.height);
     for (int y = 0; y < b.height; ++y)
       for (int x = 0; x < b.width; ++x)
         b.coverage[static_cast<size_t>(y) * b.width + x] = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
-    if (ch < 160 || upperHalf) area += static_cast<long>(b.width + 2) * (b.height + 2);
   }
   FT_Done_Face(face);
-
-  int atlasW = 64;
-  while (static_cast<long>(atlasW) * atlasW < area) atlasW *= 2;
-  int penX = 1, penY = 1, rowH = 0;
-  for (int ch = 0; ch < 256; ++ch) {
-    const Bitmap& b = glyphs[ch];
-    if (b.width == 0 || (ch >= 160 && !upperHalf)) continue;
-    if (penX + b.width + 1 > atlasW) {
-      penX = 1;
-      penY += rowH + 1;
-      rowH = 0;
-    }
-    font.glyph[ch] = SDL_Rect{penX, penY, b.width, b.height};
-    penX += b.width + 1;
-    if (b.height > rowH) rowH = b.height;
-  }
-  const int atlasH = penY + rowH + 1;
-  out->coverage.assign(static_cast<size_t>(atlasW) * atlasH, 0);
-  for (int ch = 0; ch < 256; ++ch) {
-    const Bitmap& b = glyphs[ch];
-    const SDL_Rect& r = font.glyph[ch];
-    if (ch >= 160 && !upperHalf) continue;
-    for (int y = 0; y < b.height; ++y)
-      std::copy_n(b.coverage.begin() + static_cast<long>(y) * b.width, b.width,
-                  out->coverage.begin() + static_cast<long>(r.y + y) * atlasW + r.x);
-  }
   out->metrics = font;
+  out->glyphs = std::move(glyphs);
   out->upperHalf = upperHalf;
-  out->atlasW = atlasW;
-  out->atlasH = atlasH;
   return true;
 }
 }  // namespace

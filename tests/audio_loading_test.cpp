@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "platform/sound_decoding.h"
@@ -35,7 +38,7 @@ struct GoodFile {
   int channels, bits;
   int frames;
   int rate;
-  int mixerBits;   // 16 for up to 16-bit sources, 32 (float) for wider ones
+  int mixerBits;   // 16 for up to 16-bit sources and Vorbis, 32 (float) for wider WAVs
 };
 
 void PrintTo(const GoodFile& f, std::ostream* os) { *os << f.name; }
@@ -64,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodFile{"Wav16Mono", false, 1, 16, 4410, 44100, 16},
                       GoodFile{"Wav16Stereo", false, 2, 16, 4410, 48000, 16},
                       GoodFile{"WavFloatMono", false, 1, 32, 500, 44100, 32},
-                      GoodFile{"OggMono", true, 1, 0, 22050, 44100, 32},
-                      GoodFile{"OggStereo", true, 2, 0, 4800, 48000, 32}),
+                      GoodFile{"OggMono", true, 1, 0, 22050, 44100, 16},
+                      GoodFile{"OggStereo", true, 2, 0, 4800, 48000, 16}),
     [](const ::testing::TestParamInfo<GoodFile>& info) { return std::string(info.param.name); });
 
 // The decoded samples keep their values: unsigned 8-bit centred on 128 and
@@ -101,6 +104,20 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodedValues{"Unsigned8Stereo", 2, 8, {0.5f, -0.5f}, {16384, -16384}},
                       DecodedValues{"Signed16", 1, 16, {0, 0.5f, -0.5f, 1, -1}, {0, 16384, -16384, 32767, -32768}}),
     [](const ::testing::TestParamInfo<DecodedValues>& info) { return std::string(info.param.name); });
+
+// Vorbis decodes to 16-bit levels at the tone's own loudness: a slip in the
+// scale would load silence or a clipped square wave.
+TEST_F(AudioLoading, OggDecodesToItsLevels) {
+  const std::string ogg = harness::ReadFile(fixtures::WriteOgg(folder_, "levels.ogg", 1, fixtures::Tone(4410, 1, 0.5f)));
+  plat::detail::DecodedSound decoded;
+  ASSERT_TRUE(plat::detail::DecodeSound(reinterpret_cast<const uint8_t*>(ogg.data()), ogg.size(), decoded));
+  ASSERT_FALSE(decoded.isFloat);
+  std::vector<int16_t> got(decoded.bytes.size() / 2);
+  std::memcpy(got.data(), decoded.bytes.data(), got.size() * 2);
+  int peak = 0;
+  for (int16_t s : got) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  EXPECT_NEAR(peak, 16384, 1600);
+}
 
 // Float files whose samples are not numbers or far beyond full scale would
 // blast the speakers or poison the mix; they load at full scale at most.

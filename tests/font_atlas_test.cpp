@@ -1,6 +1,7 @@
-// A TrueType font's atlas holds its ASCII glyphs until a text with one of
-// Latin-1's upper half is drawn: those glyphs then draw, and every handle of
-// the face and size, made before or after, draws every glyph as before.
+// A TrueType font's atlas holds only the glyphs drawn so far, and Latin-1's
+// upper half is rasterised only once a text needs it: glyphs new to the atlas
+// then draw, and every handle of the face and size, made before or after,
+// draws every glyph as before.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,12 +36,16 @@ class FontAtlas : public harness::HeadlessDisplay {
   const std::string face = harness::RuntimeFolder() + "Files/Common/SVBasicManual.ttf";
 };
 
-TEST_F(FontAtlas, UpperHalfGlyphsDrawOnceNeededAndEveryHandleDrawsAsBefore) {
+TEST_F(FontAtlas, GlyphsDrawOnceNeededAndEveryHandleDrawsAsBefore) {
   const std::string ascii = "Ag{~", upper = "\xE9\xDF\xC6\xFF";   // e acute, sharp s, AE, y diaeresis
   const int first = plat::LoadFont(face, 40), second = plat::LoadFont(face, 40);
   ASSERT_NE(first, 0) << "the font file is part of the build";
+  const std::vector<uint32_t> startShot = Shot(first, "A g");
+  ASSERT_GT(Lit(startShot), 100u);
+  EXPECT_GT(Lit(Shot(first, "{~")), 50u) << "glyphs new to the atlas drew nothing";
+  EXPECT_EQ(Shot(first, "A g"), startShot) << "drawn differently once the atlas grew";
   const std::vector<uint32_t> asciiShot = Shot(first, ascii);
-  ASSERT_GT(Lit(asciiShot), 100u);
+  ASSERT_GT(Lit(asciiShot), Lit(startShot));
   plat::SetFont(second);
   const int width = plat::TextWidth(ascii + upper);   // measured now, first drawn after
   EXPECT_GT(width, plat::TextWidth(ascii));

@@ -153,6 +153,37 @@ TEST_F(ImageOverlap, UsesTheGivenFrames) {
   EXPECT_FALSE(Overlap(dot, here, strip, here, 0, 1));
 }
 
+// A sheet kept as its shape only (a bit a pixel) overlaps exactly as the
+// same sheet with its colours: every cell, every probe position around it.
+// Cells 13 wide put pixels across byte boundaries of the shape.
+TEST_F(ImageOverlap, ShapeOnlySheetOverlapsAsWithItsColours) {
+  const int w = 39, h = 11;
+  std::vector<uint8_t> rgba(size_t(w) * h * 4, 0);
+  uint32_t seed = 12345;
+  for (size_t i = 0; i < size_t(w) * h; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    if ((seed >> 16) % 3 == 0) rgba[i * 4 + 3] = static_cast<uint8_t>(1 + (seed >> 8) % 255);
+  }
+  const int coloured = plat::CreateImage(w, h, rgba.data(), false, 13, 11);
+  const int shaped = plat::CreateImage(w, h, rgba.data(), false, 13, 11);
+  ASSERT_NE(plat::ReadImagePixel(shaped, 0, 0, 0) | plat::ReadImagePixel(shaped, 0, 1, 0), 0u);
+  plat::KeepImageShapeOnly(shaped);
+  EXPECT_EQ(plat::ReadImagePixel(shaped, 1, 3, 3), 0u) << "a shape keeps no colours";
+  const int probe = Sprite({{0, 0}}, 1, 1);
+  int hits = 0;
+  for (int frame = 0; frame < 3; ++frame)
+    for (const Pose pose : {Pose{40, 40, 1, 1, 0}, Pose{40, 40, -2, 3, 90}})
+      for (int j = 10; j < 72; ++j)
+        for (int i = 10; i < 72; ++i) {
+          const Pose at{i + 0.5f, j + 0.5f, 1, 1, 0};
+          const bool expected = Overlap(coloured, pose, probe, at, frame);
+          hits += expected;
+          ASSERT_EQ(Overlap(shaped, pose, probe, at, frame), expected)
+              << "frame " << frame << " at (" << i << ", " << j << ")";
+        }
+  EXPECT_GT(hits, 100);
+}
+
 TEST_F(ImageOverlap, NothingOverlapsWhatIsNotDrawn) {
   const int solid = Sprite([] {
     std::vector<std::pair<int, int>> all;

@@ -27,6 +27,7 @@ void LoadGameImages() {
   if (GameLogo == 0) DebugLog("\tlogo.png is missing: the title shows no game logo");
   plat::KeepNoImagePixels(GameLogo);   // only drawn
   GameSprites = LoadSheet("gfx.png");
+  plat::KeepImageShapeOnly(GameSprites);   // drawn and tested for overlaps, never read
   LevelImages = LoadSheet("levs.png");
   plat::KeepNoImageTexture(LevelImages);   // its cells are read as levels, never drawn
   // A sheet whose first cell ends the level set holds no level to play.
