@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -69,6 +70,42 @@ double MsPerFrame(const Demo& demo, bool capture) {
   return bench::SecondsSince(begin) * 1000.0 / static_cast<double>(frames);
 }
 
+// The same frames with the capture turned on and off every kStretch frames,
+// each frame timed: a busy machine's swings then fall on both sides alike,
+// where whole blocks of a level differ by a millisecond a frame. Each pass
+// swaps which stretches capture, so both sides play every frame equally.
+constexpr size_t kStretch = 30;   // a multiple of 3: the capture keeps one frame in three
+struct Interleaved {
+  double on = 0, off = 0;   // summed ms
+  double onSq = 0, offSq = 0;
+  long onFrames = 0, offFrames = 0;
+  void Add(bool capture, double ms) {
+    (capture ? on : off) += ms;
+    (capture ? onSq : offSq) += ms * ms;
+    ++(capture ? onFrames : offFrames);
+  }
+  double Mean(bool capture) const { return capture ? on / onFrames : off / offFrames; }
+  // Two standard errors of the difference of the means.
+  double Margin() const {
+    const double vOn = onSq / onFrames - Mean(true) * Mean(true);
+    const double vOff = offSq / offFrames - Mean(false) * Mean(false);
+    return 2.0 * std::sqrt(vOn / onFrames + vOff / offFrames);
+  }
+};
+
+void InterleavedPass(const Demo& demo, int pass, Interleaved& into) {
+  StartGameHeadless(demo.level);
+  const size_t frames = demo.input.frames.size() - 1;
+  for (size_t f = 0; f < frames; ++f) {
+    const bool capture = ((f / kStretch) + static_cast<size_t>(pass)) % 2 == 0;
+    ClipCaptureOn = capture ? 1 : 0;
+    FrameDeadline = 0;
+    const auto begin = bench::Clock::now();
+    PlayShownFrame(HeldOfMask(demo.input.frames[f]));
+    into.Add(capture, bench::SecondsSince(begin) * 1000.0);
+  }
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -88,8 +125,8 @@ int main(int argc, char** argv) {
   if (!plat::Init()) return 1;
   MakeProgramTables();
   std::printf("| back end | renderer | window | frames per block | ms/frame off | ms/frame on | on - off ms | "
-              "one capture ms | kept frames | kept MB | clip size | save ms | GIF MB (10 s) |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+              "interleaved on - off ms | one capture ms | kept frames | kept MB | clip size | save ms | GIF MB (10 s) |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (int backend = 0; backend <= 2; ++backend) {
     if (only >= 0 && backend != only) continue;
     plat::CloseDisplay();
@@ -123,6 +160,8 @@ int main(int argc, char** argv) {
       off.push_back(MsPerFrame(demo, false));
       on.push_back(MsPerFrame(demo, true));
     }
+    Interleaved mixed;
+    for (int pass = 0; pass < 2 * runs; ++pass) InterleavedPass(demo, pass, mixed);
     // Fill the ring as 10 s of play at 60 frames a second would.
     ClipCaptureOn = 1;
     while (ClipFramesHeld() < ClipFramesKept) MsPerFrame(demo, true);
@@ -146,11 +185,12 @@ int main(int argc, char** argv) {
         plat::DeleteFile(FilesFolder() + name);
       }
     const double a = Median(off), b = Median(on);
-    std::printf("| %d | %s%s | %dx%d | %zu | %.3f [%.3f-%.3f] | %.3f [%.3f-%.3f] | %+.3f | %.2f | %d | %.1f | %dx%d | %.0f | %.2f |\n",
+    std::printf("| %d | %s%s | %dx%d | %zu | %.3f [%.3f-%.3f] | %.3f [%.3f-%.3f] | %+.3f | %+.3f ± %.3f (%ld frames each) | %.2f | %d | %.1f | %dx%d | %.0f | %.2f |\n",
                 backend, plat::RendererName(), plat::UsedRendererFallback() ? " (fallback)" : "", width, height,
                 demo.input.frames.size() - 1, a, *std::min_element(off.begin(), off.end()),
                 *std::max_element(off.begin(), off.end()), b, *std::min_element(on.begin(), on.end()),
-                *std::max_element(on.begin(), on.end()), b - a, captureMs, ClipFramesHeld(), keptMb, clipW, clipH, saveMs,
+                *std::max_element(on.begin(), on.end()), b - a, mixed.Mean(true) - mixed.Mean(false), mixed.Margin(),
+                mixed.onFrames, captureMs, ClipFramesHeld(), keptMb, clipW, clipH, saveMs,
                 gifBytes / 1048576.0);
     std::fflush(stdout);
   }
