@@ -62,6 +62,7 @@ void StartGame() {
   Front.PanelSlide = 0;
   GraphScroll = 0;
   SelectionIndex = 0;
+  Front.LastInputAt = plat::Millis();   // back on the title: the idle wait starts now
 }
 }  // namespace
 
