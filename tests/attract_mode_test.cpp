@@ -73,3 +73,56 @@ TEST(AttractMode, ADemoAfter30IdleSecondsEndsAtAKeyThatDoesNothingElse) {
   EXPECT_FALSE(panelOpened) << "the Tab that ended the demo also opened the settings";
   EXPECT_FALSE(wrote) << "the demo wrote the score file or Setup.ini";
 }
+
+// A player back on the title after a game gets the title and the new record
+// to look at: the idle wait starts anew there, not from the key that started
+// the game (a game longer than 30 s came back straight into a demo).
+TEST(AttractMode, TheTitleAfterAGameWaitsItsOwn30Seconds) {
+  harness::Run run(harness::MakeProgramFolder());
+  run.virtualLimitMs = 200 * 1000;
+  enum Phase { Title, Playing, Paused, Ended, Back, Quitting } phase = Title;
+  int at = 0;
+  uint32_t playFrom = 0, backAt = 0, demoAfter = 0;
+  bool enterTapped = false;
+  harness::Player player;
+  player.holds = {{vk::Z, 10, 14}};
+  harness::SetScript(run.mode, [&](int frame) {
+    player.Step(frame);
+    const int f = frame - at;
+    auto next = [&](Phase p) { phase = p, at = frame; };
+    switch (phase) {
+      case Title:
+        if (PauseState == 1) next(Playing), playFrom = plat::Millis();
+        break;
+      case Playing:
+        // A few seconds on the first level: with the wait counted from the
+        // start key, the demo would come that much early.
+        plat::TestSetKey(vk::Escape, plat::Millis() - playFrom > 4000);
+        if (PauseState == 2) plat::TestSetKey(vk::Escape, false), next(Paused);
+        break;
+      case Paused:
+        plat::TestSetKey(vk::Down, f == 5);
+        plat::TestSetKey(vk::Space, f == 8);
+        if (PauseState == 0) next(Ended);
+        break;
+      case Ended:
+        // The name entry takes Return: down for one input poll only, since
+        // the entry then waits for its release without presenting frames.
+        // The title is back at the next frame.
+        plat::TestSetKey(vk::Enter, f == 10 && !enterTapped);
+        if (f == 10) enterTapped = true;
+        if (f == 12) backAt = plat::Millis(), next(Back);
+        break;
+      case Back:
+        if (ActivePlayback.drawOver) demoAfter = plat::Millis() - backAt, next(Quitting);
+        break;
+      case Quitting:
+        plat::TestSetKey(vk::Tab, f >= 3 && f < 6);
+        plat::TestSetKey(vk::Escape, f >= 60 && f < 64);
+        break;
+    }
+  });
+  ASSERT_TRUE(run.Start());
+  EXPECT_EQ(phase, Quitting) << "no demo came after the game";
+  EXPECT_GE(demoAfter, 29000u) << "the demo began " << demoAfter << " ms after the title came back";
+}
