@@ -65,6 +65,11 @@ class MixLock {
   SDL_AudioDeviceID device_;
 };
 
+// Makes Audio.context, just made on Audio.mixer, current, ready for panned
+// channels; where it was not made or cannot be current, the context and the
+// mixer go and it is false.
+bool StartContext();
+
 // Deletes every channel's source and every sound's buffer, freed or not;
 // for closing the output, while its context is still current.
 void DeleteSoundsAndChannels();

@@ -49,16 +49,7 @@ bool OpenMixer() {
                                  0};
     Audio.context = alcCreateContext(Audio.mixer, attributes);
   }
-  if (!Audio.context || !alcMakeContextCurrent(Audio.context)) {
-    if (Audio.context) alcDestroyContext(Audio.context);
-    Audio.context = nullptr;
-    alcCloseDevice(Audio.mixer);
-    Audio.mixer = nullptr;
-    return false;
-  }
-  // Distance plays no part: a source's position only pans it.
-  alDistanceModel(AL_NONE);
-  return true;
+  return StartContext();
 }
 
 // driver: an SDL driver name, or nullptr for SDL's own choice.

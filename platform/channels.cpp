@@ -27,6 +27,19 @@ void PlaceSource(ALuint source, float pan) {
 namespace detail {
 bool IsChannel(int channel) { return Audio.channels.count(channel) != 0; }
 
+bool StartContext() {
+  if (!Audio.context || !alcMakeContextCurrent(Audio.context)) {
+    if (Audio.context) alcDestroyContext(Audio.context);
+    Audio.context = nullptr;
+    alcCloseDevice(Audio.mixer);
+    Audio.mixer = nullptr;
+    return false;
+  }
+  // Distance plays no part: a source's position only pans it (PlaceSource).
+  alDistanceModel(AL_NONE);
+  return true;
+}
+
 void DeleteSoundsAndChannels() {
   for (int channel : Audio.channels) {
     const ALuint source = static_cast<ALuint>(channel);

@@ -14,15 +14,7 @@ bool EnsureAudio() {
   Audio.mixer = alcOpenDevice(nullptr);
   if (!Audio.mixer) return false;
   Audio.context = alcCreateContext(Audio.mixer, nullptr);
-  if (!Audio.context || !alcMakeContextCurrent(Audio.context)) {
-    if (Audio.context) alcDestroyContext(Audio.context);
-    Audio.context = nullptr;
-    alcCloseDevice(Audio.mixer);
-    Audio.mixer = nullptr;
-    return false;
-  }
-  // Distance plays no part: a source's position only pans it.
-  alDistanceModel(AL_NONE);
+  if (!StartContext()) return false;
   ALCint rate = 0;
   alcGetIntegerv(Audio.mixer, ALC_FREQUENCY, 1, &rate);
   Audio.rate = rate;
