@@ -70,9 +70,10 @@ class MixLock {
 // mixer go and it is false.
 bool StartContext();
 
-// Deletes every channel's source and every sound's buffer, freed or not;
-// for closing the output, while its context is still current.
-void DeleteSoundsAndChannels();
+// Deletes every channel's source and every sound's buffer, freed or not,
+// then the context and the mixer: the output starts afresh. Whatever plays
+// the mix must have stopped.
+void CloseMixer();
 
 // Whether the handle is a channel, and an OpenAL source's play state.
 bool IsChannel(int channel);

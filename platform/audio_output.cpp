@@ -94,13 +94,7 @@ void CloseAudio() {
   if (Audio.device) SDL_CloseAudioDevice(Audio.device);
   if (SdlAudioStarted) SDL_AudioQuit();
   SdlAudioStarted = false;
-  if (Audio.context) {
-    DeleteSoundsAndChannels();
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(Audio.context);
-  }
-  if (Audio.mixer) alcCloseDevice(Audio.mixer);
-  Audio = AudioOutput{};
+  CloseMixer();
 }
 
 }  // namespace plat::detail

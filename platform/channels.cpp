@@ -40,19 +40,25 @@ bool StartContext() {
   return true;
 }
 
-void DeleteSoundsAndChannels() {
-  for (int channel : Audio.channels) {
-    const ALuint source = static_cast<ALuint>(channel);
-    alDeleteSources(1, &source);
+void CloseMixer() {
+  if (Audio.context) {
+    for (int channel : Audio.channels) {
+      const ALuint source = static_cast<ALuint>(channel);
+      alDeleteSources(1, &source);
+    }
+    for (const auto& [sound, channels] : Audio.sounds) {
+      const ALuint buffer = static_cast<ALuint>(sound);
+      alDeleteBuffers(1, &buffer);
+    }
+    for (int sound : Audio.freed) {
+      const ALuint buffer = static_cast<ALuint>(sound);
+      alDeleteBuffers(1, &buffer);
+    }
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(Audio.context);
   }
-  for (const auto& [sound, channels] : Audio.sounds) {
-    const ALuint buffer = static_cast<ALuint>(sound);
-    alDeleteBuffers(1, &buffer);
-  }
-  for (int sound : Audio.freed) {
-    const ALuint buffer = static_cast<ALuint>(sound);
-    alDeleteBuffers(1, &buffer);
-  }
+  if (Audio.mixer) alcCloseDevice(Audio.mixer);
+  Audio = AudioOutput{};
 }
 
 ALint SourceState(ALuint source) {

@@ -24,13 +24,7 @@ bool EnsureAudio() {
 }
 
 void CloseAudio() {
-  if (Audio.context) {
-    DeleteSoundsAndChannels();
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(Audio.context);
-  }
-  if (Audio.mixer) alcCloseDevice(Audio.mixer);
-  Audio = AudioOutput{};
+  CloseMixer();
 }
 
 }  // namespace plat::detail
