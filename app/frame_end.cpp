@@ -87,6 +87,7 @@ int EndFrame(int showPointer) {
   // less left, one of them ended a frame in three a millisecond late.
   FrameDeadline = NextFrameDeadline(FrameDeadline, plat::Millis());
   plat::FlushDrawing();
+  KeepOfferedClipFrame();
   while (plat::Millis() + 3 < FrameDeadline) plat::Sleep(1);
   plat::SleepUntil(FrameDeadline);
 

@@ -59,7 +59,7 @@ Demo LongestDemo() {
 // Milliseconds per frame over the level's input (its last frame, which
 // takes the exit and shows a level screen, left out).
 double MsPerFrame(const Demo& demo, bool capture) {
-  ClipCaptureOn = capture ? 1 : 0;
+  SetClipCapture(capture);
   StartGameHeadless(demo.level);
   const size_t frames = demo.input.frames.size() - 1;
   const auto begin = bench::Clock::now();
@@ -98,7 +98,7 @@ void InterleavedPass(const Demo& demo, int pass, Interleaved& into) {
   const size_t frames = demo.input.frames.size() - 1;
   for (size_t f = 0; f < frames; ++f) {
     const bool capture = ((f / kStretch) + static_cast<size_t>(pass)) % 2 == 0;
-    ClipCaptureOn = capture ? 1 : 0;
+    SetClipCapture(capture);
     FrameDeadline = 0;
     const auto begin = bench::Clock::now();
     PlayShownFrame(HeldOfMask(demo.input.frames[f]));
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
     Interleaved mixed;
     for (int pass = 0; pass < 2 * runs; ++pass) InterleavedPass(demo, pass, mixed);
     // Fill the ring as 10 s of play at 60 frames a second would.
-    ClipCaptureOn = 1;
+    SetClipCapture(true);
     while (ClipFramesHeld() < ClipFramesKept) MsPerFrame(demo, true);
     const double keptMb = ClipMemoryBytes() / 1048576.0;
     // One capture on its own: a frame drawn, then kept 30 times.

@@ -12,21 +12,22 @@
 #include "util/debug_log.h"
 #include "util/game_identity.h"
 
-int ClipCaptureOn = 1;
-
 namespace {
 // A palette of 6 reds x 7 greens x 6 blues (indices 0-251); 255, which no
 // picture uses, marks the pixels a frame leaves as they were.
 constexpr int kTransparent = 255;
 
 // ---- whole run: the kept frames, each kept at its Millis
+bool CaptureOn = true;
 ClipRing Ring;
 bool RingMade = false;
 int Width = 0, Height = 0;
 int ShownSinceKept = 0;
 uint32_t LastKeptAt = 0;
 uint32_t LastOfferedAt = 0;
-std::vector<uint8_t> Sampled;   // the RGBA read, reused
+int OfferedMark = -1;   // the frame chosen at its offer, kept once drawn
+uint32_t OfferedAt = 0;
+std::vector<uint8_t> Sampled;   // the frame drawn small, reused
 std::vector<uint8_t> Picture;   // its palette picture, reused
 
 struct Palette {
@@ -53,7 +54,7 @@ const Palette& ClipPalette() {
   return palette;
 }
 
-void KeepFrame(uint32_t now) {
+void KeepFrame(uint32_t now, int mark) {
   int w = 0, h = 0;
   ClipSize(VirtualWidth, VirtualHeight, w, h);
   if (w != Width || h != Height || !RingMade) {
@@ -62,7 +63,7 @@ void KeepFrame(uint32_t now) {
     Ring.Reset(static_cast<size_t>(Width) * Height, ClipFramesKept);
     RingMade = true;
   }
-  if (!plat::ReadBackBufferSampled(Sampled, Width, Height)) return;
+  if (!plat::SmallCopyOfFrame(Sampled, Width, Height, mark)) return;
   Picture.resize(static_cast<size_t>(Width) * Height);
   const Palette& p = ClipPalette();
   const uint8_t* in = Sampled.data();
@@ -108,8 +109,13 @@ void ClipSize(int canvasWidth, int canvasHeight, int& width, int& height) {
   if (width < 400) width = 400;
 }
 
+void SetClipCapture(bool on) {
+  CaptureOn = on;
+  plat::NoteFrameDrawing(on);
+}
+
 void OfferClipFrame() {
-  if (!ClipCaptureOn) return;
+  if (!CaptureOn) return;
   ++ShownSinceKept;
   const uint32_t now = plat::Millis();
   const uint32_t interval = now - LastOfferedAt;
@@ -117,11 +123,19 @@ void OfferClipFrame() {
   // Every third frame at 60 a second; on a slower machine the frame nearest
   // each 50 ms mark, so the clip keeps its 20 frames a second.
   if (Ring.Held() > 0 && ShownSinceKept < 3 && now + interval / 2 < LastKeptAt + 50) return;
-  KeepFrame(now);
+  OfferedMark = plat::MarkFrameForCopy();
+  OfferedAt = now;
+}
+
+void KeepOfferedClipFrame() {
+  if (OfferedMark < 0) return;
+  const int mark = OfferedMark;
+  OfferedMark = -1;
+  KeepFrame(OfferedAt, mark);
 }
 
 void KeepClipPicture() {
-  if (ClipCaptureOn) KeepFrame(plat::Millis());
+  if (CaptureOn) KeepFrame(plat::Millis(), plat::MarkFrameForCopy());
 }
 
 int ClipFramesHeld() { return Ring.Held(); }
@@ -133,9 +147,11 @@ void ForgetClipFrames() {
   RingMade = false;
   Width = Height = 0;
   ShownSinceKept = 0;
+  OfferedMark = -1;
 }
 
 void SaveClip() {
+  KeepOfferedClipFrame();   // the frame the key came in
   DebugLog("");
   DebugLog("\tClip");
   plat::ChangeDir(FilesFolder());

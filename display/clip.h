@@ -2,10 +2,11 @@
 // Files/, named like the screenshots with "Clip" in place of "Screenshot".
 // Every shown frame end offers its frame at the screenshot's point (the
 // scene and the score pop-ups, before the settings panel, overlay, pointer
-// and notices); one in three is kept, at 20 a second, as a small copy
-// (300 pixels high) in 252 colours, held as its change from the frame kept
-// before it (display/clip_ring.h), so keeping costs little time and, at
-// the title or in play, a few megabytes.
+// and notices); one in three is kept, at 20 a second: the frame's drawing
+// drawn again small on the CPU (300 pixels high), in 252 colours, held as
+// its change from the frame kept before it (display/clip_ring.h), so
+// keeping asks nothing of the GPU and, at the title or in play, takes a
+// few megabytes.
 #pragma once
 
 #include <cstddef>
@@ -15,12 +16,18 @@ inline constexpr uint32_t ClipLengthMs = 10000;
 inline constexpr int ClipFramesKept = 200;   // 10 s at 20 frames a second
 inline constexpr int ClipHeight = 300;
 
-// ---- whole run
-extern int ClipCaptureOn;   // 1: shown frames are kept (the bench compares with 0)
+// Frames are kept from the start; off, nothing of it costs time (the bench
+// compares the two). Takes effect from the next frame's clear.
+void SetClipCapture(bool on);
 
-// The frame end's offer of the frame being ended: kept when it is the third
-// shown frame since the last one kept, or the one nearest 50 ms after it.
+// The frame end's offer of the frame being ended, at the point where it
+// holds what the clip shows: chosen when it is the third shown frame since
+// the last one kept, or the one nearest 50 ms after it.
 void OfferClipFrame();
+// Keeps the frame chosen at its offer, drawn again small: called once the
+// renderer has the frame, so the copy is made while it draws (or in the
+// time the frame waits for its deadline).
+void KeepOfferedClipFrame();
 // Keeps the picture about to be shown now, whatever the count: for a
 // picture that stays on screen without frame ends (a level screen).
 void KeepClipPicture();

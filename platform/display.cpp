@@ -206,10 +206,7 @@ std::string DisplayError() { return OpenError; }
 bool UsedRendererFallback() { return Scr.fellBack; }
 const char* RendererName() { return Scr.rendererName.c_str(); }
 
-void ForgetGlShrink();
-
 void CloseDisplay() {
-  ForgetGlShrink();
   DropRendererResources();
   if (Scr.renderer) SDL_DestroyRenderer(Scr.renderer);
   if (Scr.window) SDL_DestroyWindow(Scr.window);
@@ -234,6 +231,7 @@ void SetVirtualResolution(int width, int height) {
 void ClearScreen() {
   BeforeFrameDrawn();
   if (!Scr.renderer) return;
+  NoteClear();
   SDL_SetRenderDrawColor(Scr.renderer, 0, 0, 0, 255);
   SDL_RenderClear(Scr.renderer);
 }
@@ -274,167 +272,6 @@ void PresentFrame() {
 }
 
 int DrawCallsThisFrame() { return Scr.drawCalls; }
-
-namespace {
-// The GL back ends shrink the frame on the renderer's side and read only the
-// small picture: reading a whole frame back through the driver waits, flips
-// and converts every pixel, several milliseconds a frame on llvmpipe.
-struct GlShrink {
-  using GenFn = void (*)(int, unsigned*);
-  using BindFn = void (*)(unsigned, unsigned);
-  GenFn genFramebuffers = nullptr, genRenderbuffers = nullptr;
-  BindFn bindFramebuffer = nullptr, bindRenderbuffer = nullptr;
-  void (*renderbufferStorage)(unsigned, unsigned, int, int) = nullptr;
-  void (*framebufferRenderbuffer)(unsigned, unsigned, unsigned, unsigned) = nullptr;
-  unsigned (*checkFramebufferStatus)(unsigned) = nullptr;
-  void (*blitFramebuffer)(int, int, int, int, int, int, int, int, unsigned, unsigned) = nullptr;
-  void (*readPixels)(int, int, int, int, unsigned, unsigned, void*) = nullptr;
-  void (*getIntegerv)(unsigned, int*) = nullptr;
-  unsigned char (*isEnabled)(unsigned) = nullptr;
-  void (*enable)(unsigned) = nullptr;
-  void (*disable)(unsigned) = nullptr;
-  unsigned (*getError)() = nullptr;
-  void (*pixelStorei)(unsigned, int) = nullptr;
-  SDL_Renderer* renderer = nullptr;   // the renderer these were found for
-  bool usable = false;
-  unsigned framebuffer = 0, renderbuffer = 0;
-  int width = 0, height = 0;
-};
-GlShrink Shrink;
-
-constexpr unsigned kFramebuffer = 0x8D40, kReadFramebuffer = 0x8CA8, kDrawFramebuffer = 0x8CA9,
-                   kRenderbuffer = 0x8D41, kRgba8 = 0x8058, kColorAttachment0 = 0x8CE0, kComplete = 0x8CD5,
-                   kFramebufferBinding = 0x8CA6, kRenderbufferBinding = 0x8CA7, kColorBit = 0x4000,
-                   kNearest = 0x2600, kRgba = 0x1908, kUnsignedByte = 0x1401, kScissorTest = 0x0C11,
-                   kPackRowLength = 0x0D02, kPackAlignment = 0x0D05;
-
-template <typename F>
-void Find(F& f, const char* name) {
-  f = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
-}
-
-// Ready for a picture of width x height on the current GL renderer.
-bool PrepareShrink(int width, int height) {
-  if (Shrink.renderer != Scr.renderer) {
-    // A new renderer has a new context: its objects and functions are found afresh.
-    Shrink = GlShrink{};
-    Shrink.renderer = Scr.renderer;
-    Find(Shrink.genFramebuffers, "glGenFramebuffers");
-    Find(Shrink.genRenderbuffers, "glGenRenderbuffers");
-    Find(Shrink.bindFramebuffer, "glBindFramebuffer");
-    Find(Shrink.bindRenderbuffer, "glBindRenderbuffer");
-    Find(Shrink.renderbufferStorage, "glRenderbufferStorage");
-    Find(Shrink.framebufferRenderbuffer, "glFramebufferRenderbuffer");
-    Find(Shrink.checkFramebufferStatus, "glCheckFramebufferStatus");
-    Find(Shrink.blitFramebuffer, "glBlitFramebuffer");
-    Find(Shrink.readPixels, "glReadPixels");
-    Find(Shrink.getIntegerv, "glGetIntegerv");
-    Find(Shrink.isEnabled, "glIsEnabled");
-    Find(Shrink.enable, "glEnable");
-    Find(Shrink.disable, "glDisable");
-    Find(Shrink.getError, "glGetError");
-    Find(Shrink.pixelStorei, "glPixelStorei");
-    Shrink.usable = Shrink.genFramebuffers && Shrink.genRenderbuffers && Shrink.bindFramebuffer &&
-                    Shrink.bindRenderbuffer && Shrink.renderbufferStorage && Shrink.framebufferRenderbuffer &&
-                    Shrink.checkFramebufferStatus && Shrink.blitFramebuffer && Shrink.readPixels &&
-                    Shrink.getIntegerv && Shrink.isEnabled && Shrink.enable && Shrink.disable && Shrink.getError &&
-                    Shrink.pixelStorei;
-  }
-  if (!Shrink.usable) return false;
-  if (Shrink.framebuffer && Shrink.width == width && Shrink.height == height) return true;
-  int boundFramebuffer = 0, boundRenderbuffer = 0;
-  Shrink.getIntegerv(kFramebufferBinding, &boundFramebuffer);
-  Shrink.getIntegerv(kRenderbufferBinding, &boundRenderbuffer);
-  if (!Shrink.framebuffer) Shrink.genFramebuffers(1, &Shrink.framebuffer);
-  if (!Shrink.renderbuffer) Shrink.genRenderbuffers(1, &Shrink.renderbuffer);
-  Shrink.bindRenderbuffer(kRenderbuffer, Shrink.renderbuffer);
-  Shrink.renderbufferStorage(kRenderbuffer, kRgba8, width, height);
-  Shrink.bindFramebuffer(kFramebuffer, Shrink.framebuffer);
-  Shrink.framebufferRenderbuffer(kFramebuffer, kColorAttachment0, kRenderbuffer, Shrink.renderbuffer);
-  const bool complete = Shrink.checkFramebufferStatus(kFramebuffer) == kComplete;
-  Shrink.bindFramebuffer(kFramebuffer, static_cast<unsigned>(boundFramebuffer));
-  Shrink.bindRenderbuffer(kRenderbuffer, static_cast<unsigned>(boundRenderbuffer));
-  Shrink.width = width, Shrink.height = height;
-  if (!complete || Shrink.getError() != 0) Shrink.usable = false;
-  return Shrink.usable;
-}
-
-}  // namespace
-
-// The context goes with the renderer, and a new renderer may take the old
-// one's address.
-void ForgetGlShrink() { Shrink = GlShrink{}; }
-
-namespace {
-// The window's frame shrunk into the picture by the GL driver, then read.
-bool ReadShrunkByGl(std::vector<uint8_t>& rgba, int width, int height) {
-  if (!Scr.glFlush || SDL_GetRenderTarget(Scr.renderer) || !PrepareShrink(width, height)) return false;
-  SDL_RenderFlush(Scr.renderer);
-  int fw = 0, fh = 0;
-  SDL_GetRendererOutputSize(Scr.renderer, &fw, &fh);
-  while (Shrink.getError() != 0) {
-  }
-  int bound = 0;
-  Shrink.getIntegerv(kFramebufferBinding, &bound);
-  const bool scissor = Shrink.isEnabled(kScissorTest);
-  if (scissor) Shrink.disable(kScissorTest);
-  Shrink.bindFramebuffer(kReadFramebuffer, static_cast<unsigned>(bound));
-  Shrink.bindFramebuffer(kDrawFramebuffer, Shrink.framebuffer);
-  // GL counts rows from the bottom: blitting upside down gives top-down rows.
-  Shrink.blitFramebuffer(0, 0, fw, fh, 0, height, width, 0, kColorBit, kNearest);
-  Shrink.bindFramebuffer(kReadFramebuffer, Shrink.framebuffer);
-  rgba.resize(static_cast<size_t>(width) * height * 4);
-  // SDL's own reads (the screenshot, the grabbed backdrop) leave the pack
-  // row length at the whole window's width: rows read with it would be laid
-  // out wider than this picture, past the end of its buffer. OpenGL ES 2 has
-  // no row length to reset.
-  const bool desktopGl = Scr.rendererName == "opengl";
-  int rowLength = 0, alignment = 4;
-  if (desktopGl) Shrink.getIntegerv(kPackRowLength, &rowLength);
-  Shrink.getIntegerv(kPackAlignment, &alignment);
-  if (desktopGl) Shrink.pixelStorei(kPackRowLength, 0);
-  Shrink.pixelStorei(kPackAlignment, 4);
-  // RGBA bytes: the one order every GL and GL ES driver reads, and no
-  // dearer to read than the driver's own.
-  Shrink.readPixels(0, 0, width, height, kRgba, kUnsignedByte, rgba.data());
-  if (desktopGl) Shrink.pixelStorei(kPackRowLength, rowLength);
-  Shrink.pixelStorei(kPackAlignment, alignment);
-  Shrink.bindFramebuffer(kFramebuffer, static_cast<unsigned>(bound));
-  if (scissor) Shrink.enable(kScissorTest);
-  if (Shrink.getError() == 0) return true;
-  Shrink.usable = false;   // this driver cannot: rows are read from now on
-  return false;
-}
-}  // namespace
-
-bool ReadBackBufferSampled(std::vector<uint8_t>& rgba, int width, int height) {
-  if (!Scr.renderer || width <= 0 || height <= 0) return false;
-  int fw = 0, fh = 0;
-  SDL_GetRendererOutputSize(Scr.renderer, &fw, &fh);
-  if (fw <= 0 || fh <= 0) return false;
-  if (ReadShrunkByGl(rgba, width, height)) return true;
-  rgba.resize(static_cast<size_t>(width) * height * 4);
-  // Only the rows the picture takes are read, one at a time: a third of a
-  // 960-line frame's pixels, where a whole read would also copy, flip and
-  // convert the rest.
-  static std::vector<uint32_t> row;
-  static std::vector<int> columns;
-  row.resize(static_cast<size_t>(fw));
-  columns.resize(static_cast<size_t>(width));
-  for (int x = 0; x < width; ++x) columns[static_cast<size_t>(x)] = static_cast<int>((x + 0.5) * fw / width);
-  float sx = 1, sy = 1;
-  SDL_RenderGetScale(Scr.renderer, &sx, &sy);
-  SDL_RenderSetScale(Scr.renderer, 1, 1);
-  bool ok = true;
-  uint32_t* out = reinterpret_cast<uint32_t*>(rgba.data());
-  for (int y = 0; ok && y < height; ++y) {
-    const SDL_Rect line{0, static_cast<int>((y + 0.5) * fh / height), fw, 1};
-    ok = SDL_RenderReadPixels(Scr.renderer, &line, SDL_PIXELFORMAT_ABGR8888, row.data(), fw * 4) == 0;
-    for (int x = 0; x < width; ++x) *out++ = row[static_cast<size_t>(columns[static_cast<size_t>(x)])];
-  }
-  SDL_RenderSetScale(Scr.renderer, sx, sy);
-  return ok;
-}
 
 bool ReadBackBuffer(std::vector<uint8_t>& rgba, int& width, int& height) {
   if (!Scr.renderer) return false;

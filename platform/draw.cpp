@@ -72,6 +72,7 @@ void DrawQuad(SDL_Texture* tex, const SDL_Rect& src, float x, float y, float hx,
   }
   SDL_RenderCopyExF(Scr.renderer, tex, &src, &dst, rotation, &centre,
                     static_cast<SDL_RendererFlip>(flip));
+  NoteTexturedQuad(tex, src, dst, rotation, centre, flip, mode, alpha);
   ++Scr.drawCalls;
 }
 
@@ -81,6 +82,7 @@ void DropRendererResources() {
   DropImages();
   DropFonts();
   ForgetTextureState();
+  ForgetSmallFrame();
 }
 }  // namespace detail
 using namespace detail;
@@ -161,7 +163,9 @@ void FillGeometry(const Geometry& g) {
   if (!Scr.renderer || g.v.empty()) return;
   // An opaque colour blended by alpha is the colour itself: skip the blend.
   const bool opaque = Draw.blend == BlendAlpha && g.v[0].color.a == 255;
-  SDL_SetRenderDrawBlendMode(Scr.renderer, opaque ? SDL_BLENDMODE_NONE : SdlBlend());
+  const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SdlBlend();
+  SDL_SetRenderDrawBlendMode(Scr.renderer, mode);
+  NoteFilledQuads(g.v, mode);
   SDL_RenderGeometry(Scr.renderer, nullptr, g.v.data(), static_cast<int>(g.v.size()), g.indices.data(),
                      static_cast<int>(g.indices.size()));
   ++Scr.drawCalls;

@@ -37,8 +37,7 @@ int AddFont(FontRec font) {
 
 void BuildBuiltinFont() {
   using namespace builtin;
-  if (Builtin.atlas) SDL_DestroyTexture(Builtin.atlas);
-  ForgetTextureState();
+  DropTexture(Builtin.atlas);
   Builtin = FontRec{};
   // 16 x 16 cells, one per Latin-1 code.
   const int w = kGlyphWidth * 16, h = kGlyphHeight * 16;
@@ -55,19 +54,16 @@ void BuildBuiltinFont() {
   }
   Builtin.lineHeight = kGlyphHeight;
   if (!Scr.renderer) return;
-  Builtin.atlas =
-      SDL_CreateTexture(Scr.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  Builtin.atlas = MakeTexture(pixels.data(), w, h);
   if (!Builtin.atlas) return;
-  SDL_UpdateTexture(Builtin.atlas, nullptr, pixels.data(), w * 4);
   SDL_SetTextureScaleMode(Builtin.atlas, SDL_ScaleModeNearest);
 }
 
 void DropFonts() {
   for (auto& f : Fonts)
-    if (f && f->atlas) SDL_DestroyTexture(f->atlas);
+    if (f) DropTexture(f->atlas);
   Fonts.clear();
-  if (Builtin.atlas) SDL_DestroyTexture(Builtin.atlas);
-  ForgetTextureState();
+  DropTexture(Builtin.atlas);
   Builtin.atlas = nullptr;
   Draw.font = 0;
 }

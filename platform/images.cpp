@@ -25,10 +25,8 @@ int AddImage(int width, int height, std::vector<uint32_t> argb, bool filtered, i
   if (first < 0) first = 0;
   if (count <= 0 || first + count > cells) count = cells - first;
   if (count <= 0) return 0;
-  SDL_Texture* tex =
-      SDL_CreateTexture(Scr.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* tex = MakeTexture(argb.data(), width, height);
   if (!tex) return 0;
-  SDL_UpdateTexture(tex, nullptr, argb.data(), width * 4);
   SDL_SetTextureScaleMode(tex, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   auto rec = std::make_unique<ImageRec>();
@@ -57,8 +55,7 @@ SDL_Rect CellRect(const ImageRec& img, int frame) {
 
 void DropImages() {
   for (auto& img : Images)
-    if (img && img->texture) SDL_DestroyTexture(img->texture);
-  ForgetTextureState();
+    if (img) DropTexture(img->texture);
   Images.clear();
 }
 }  // namespace detail
@@ -132,9 +129,8 @@ bool OpaquePixel(const ImageRec& img, int x, int y) {
 void KeepNoImageTexture(int image) {
   ImageRec* img = FindImage(image);
   if (!img || !img->texture) return;
-  SDL_DestroyTexture(img->texture);
+  DropTexture(img->texture);
   img->texture = nullptr;
-  ForgetTextureState();
 }
 
 void DrawImage(int image, float x, float y, int frame) {
@@ -147,8 +143,7 @@ void DrawImage(int image, float x, float y, int frame) {
 void FreeImage(int image) {
   if (image <= 0 || image > static_cast<int>(Images.size())) return;
   auto& slot = Images[image - 1];
-  if (slot && slot->texture) SDL_DestroyTexture(slot->texture);
-  ForgetTextureState();
+  if (slot) DropTexture(slot->texture);
   slot.reset();
 }
 

@@ -62,6 +62,17 @@ SDL_BlendMode SdlBlend();
 // destroyed, since a new one may take its address.
 void ForgetTextureState();
 
+// Every texture is made and dropped through these (platform/small_frame.cpp):
+// each keeps a small copy of its pixels for the frame drawn again small.
+SDL_Texture* MakeTexture(const uint32_t* argb, int width, int height);
+void DropTexture(SDL_Texture* texture);   // none: nothing
+// The frame's drawing noted as it is issued, from its clear.
+void NoteClear();
+void NoteTexturedQuad(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, float rotation,
+                      SDL_FPoint centre, int flip, SDL_BlendMode mode, int alpha);
+void NoteFilledQuads(const std::vector<SDL_Vertex>& quads, SDL_BlendMode mode);   // four corners each
+void ForgetSmallFrame();   // the renderer's textures are gone
+
 // Called when a renderer is made or dropped: textures of the old one are gone.
 void CreateRendererResources();
 void DropRendererResources();

@@ -97,10 +97,17 @@ void PresentFrame();
 int DrawCallsThisFrame();   // quads drawn since the last present
 // Reads the back buffer as RGBA (canvas size is not implied: display pixels).
 bool ReadBackBuffer(std::vector<uint8_t>& rgba, int& width, int& height);
-// The back buffer brought to width x height RGBA, each pixel the nearest of
-// the display's; keeps its read buffer between calls, so a clip's capture
-// allocates nothing once running.
-bool ReadBackBufferSampled(std::vector<uint8_t>& rgba, int width, int height);
+// Marks the frame's drawing so far (from its clear) as the picture for
+// SmallCopyOfFrame, which can then come later in the frame: once the
+// renderer has the frame, the copy is drawn while it draws. Returns the mark.
+int MarkFrameForCopy();
+// The marked drawing, drawn again on the CPU over the whole canvas at width
+// x height RGBA (textures at half size, so sharp down to half the canvas):
+// a clip's picture without reading back from the driver. False when the
+// frame's drawing was not noted from its clear, or a clear came since.
+bool SmallCopyOfFrame(std::vector<uint8_t>& rgba, int width, int height, int mark);
+// Whether frames note their drawing for it (on at the start), from the next clear.
+void NoteFrameDrawing(bool on);
 
 // ---------------------------------------------------------------- draw state
 enum Blend { BlendSolid = 0, BlendAlpha = 1, BlendShade = 2, BlendLight = 3 };

@@ -96,14 +96,11 @@ bool MakeAtlas(const Rasterised& r, detail::FontRec& font) {
         pixels[static_cast<size_t>(at.y + y) * atlasW + at.x + x] |=
             Uint32{b.coverage[static_cast<size_t>(y) * b.width + x]} << 24;
   }
-  SDL_Texture* atlas = SDL_CreateTexture(detail::Scr.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STATIC, atlasW, atlasH);
+  SDL_Texture* atlas = detail::MakeTexture(pixels.data(), atlasW, atlasH);
   if (!atlas) return false;
-  SDL_UpdateTexture(atlas, nullptr, pixels.data(), atlasW * 4);
   SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(atlas, SDL_ScaleModeLinear);
-  if (font.atlas) SDL_DestroyTexture(font.atlas);
-  detail::ForgetTextureState();   // the new texture may take the old one's address
+  detail::DropTexture(font.atlas);
   font.atlas = atlas;
   font.glyph = places;
   font.held = r.wanted;
