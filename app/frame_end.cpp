@@ -87,13 +87,13 @@ int EndFrame(int showPointer) {
   // less left, one of them ended a frame in three a millisecond late.
   FrameDeadline = NextFrameDeadline(FrameDeadline, plat::Millis());
   plat::FlushDrawing();
-  KeepOfferedClipFrame();
   while (plat::Millis() + 3 < FrameDeadline) plat::Sleep(1);
   plat::SleepUntil(FrameDeadline);
 
   DrawNotices();
 
   if (Settings.SlowSystem == 0 || FrameToggle == 0) plat::PresentFrame();
+  KeepOfferedClipFrame();
 
   const uint32_t now = plat::Millis();
   Fps = NextFps(FrameTimes, now - LastFrameTime);

@@ -25,10 +25,11 @@ int Width = 0, Height = 0;
 int ShownSinceKept = 0;
 uint32_t LastKeptAt = 0;
 uint32_t LastOfferedAt = 0;
-int OfferedMark = -1;   // the frame chosen at its offer, kept once drawn
+int OfferedMark = -1;   // the frame chosen at its offer, copied once drawn
 uint32_t OfferedAt = 0;
-std::vector<uint8_t> Sampled;   // the frame drawn small, reused
-std::vector<uint8_t> Picture;   // its palette picture, reused
+bool Copying = false;   // a frame's copy started and perhaps not yet kept
+bool CopiedAny = false;   // a copy started since the ring was emptied
+std::vector<uint8_t> Picture;   // the frame drawn small, in the palette; reused
 
 struct Palette {
   uint8_t rgb[768] = {};
@@ -54,7 +55,29 @@ const Palette& ClipPalette() {
   return palette;
 }
 
-void KeepFrame(uint32_t now, int mark) {
+// On the copy's worker: the drawn copy in the palette, into the ring.
+void KeepDrawnCopy(const uint8_t* rgba, uint32_t at) {
+  const Palette& p = ClipPalette();
+  const uint8_t* in = rgba;
+  for (uint8_t& out : Picture) {
+    out = static_cast<uint8_t>(p.red[in[0]] + p.green[in[1]] + p.blue[in[2]]);
+    in += 4;
+  }
+  Ring.Keep(Picture.data(), at);
+}
+
+// Waits until the copy started last is kept: the ring and the palette
+// picture are this thread's again after it.
+void KeepCopy() {
+  if (!Copying) return;
+  Copying = false;
+  plat::WaitForSmallCopy();
+}
+
+// Starts the small copy of the marked frame: a worker draws it and keeps it
+// while the next frame is made; KeepCopy waits for that.
+void StartCopy(uint32_t now, int mark) {
+  KeepCopy();
   int w = 0, h = 0;
   ClipSize(VirtualWidth, VirtualHeight, w, h);
   if (w != Width || h != Height || !RingMade) {
@@ -63,15 +86,10 @@ void KeepFrame(uint32_t now, int mark) {
     Ring.Reset(static_cast<size_t>(Width) * Height, ClipFramesKept);
     RingMade = true;
   }
-  if (!plat::SmallCopyOfFrame(Sampled, Width, Height, mark)) return;
   Picture.resize(static_cast<size_t>(Width) * Height);
-  const Palette& p = ClipPalette();
-  const uint8_t* in = Sampled.data();
-  for (uint8_t& out : Picture) {
-    out = static_cast<uint8_t>(p.red[in[0]] + p.green[in[1]] + p.blue[in[2]]);
-    in += 4;
-  }
-  Ring.Keep(Picture.data(), now);
+  if (!plat::StartSmallCopy(Width, Height, mark, [now](const uint8_t* rgba) { KeepDrawnCopy(rgba, now); })) return;
+  Copying = true;
+  CopiedAny = true;
   ShownSinceKept = 0;
   LastKeptAt = now;
 }
@@ -122,7 +140,7 @@ void OfferClipFrame() {
   LastOfferedAt = now;
   // Every third frame at 60 a second; on a slower machine the frame nearest
   // each 50 ms mark, so the clip keeps its 20 frames a second.
-  if (Ring.Held() > 0 && ShownSinceKept < 3 && now + interval / 2 < LastKeptAt + 50) return;
+  if (CopiedAny && ShownSinceKept < 3 && now + interval / 2 < LastKeptAt + 50) return;
   OfferedMark = plat::MarkFrameForCopy();
   OfferedAt = now;
 }
@@ -131,27 +149,38 @@ void KeepOfferedClipFrame() {
   if (OfferedMark < 0) return;
   const int mark = OfferedMark;
   OfferedMark = -1;
-  KeepFrame(OfferedAt, mark);
+  StartCopy(OfferedAt, mark);
 }
 
 void KeepClipPicture() {
-  if (CaptureOn) KeepFrame(plat::Millis(), plat::MarkFrameForCopy());
+  if (!CaptureOn) return;
+  StartCopy(plat::Millis(), plat::MarkFrameForCopy());
+  KeepCopy();
 }
 
-int ClipFramesHeld() { return Ring.Held(); }
+int ClipFramesHeld() {
+  KeepCopy();
+  return Ring.Held();
+}
 
-size_t ClipMemoryBytes() { return Ring.MemoryBytes(); }
+size_t ClipMemoryBytes() {
+  KeepCopy();
+  return Ring.MemoryBytes();
+}
 
 void ForgetClipFrames() {
+  KeepCopy();
   Ring.Reset(0, ClipFramesKept);
   RingMade = false;
   Width = Height = 0;
   ShownSinceKept = 0;
   OfferedMark = -1;
+  CopiedAny = false;
 }
 
 void SaveClip() {
   KeepOfferedClipFrame();   // the frame the key came in
+  KeepCopy();
   DebugLog("");
   DebugLog("\tClip");
   plat::ChangeDir(FilesFolder());

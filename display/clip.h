@@ -24,9 +24,9 @@ void SetClipCapture(bool on);
 // holds what the clip shows: chosen when it is the third shown frame since
 // the last one kept, or the one nearest 50 ms after it.
 void OfferClipFrame();
-// Keeps the frame chosen at its offer, drawn again small: called once the
-// renderer has the frame, so the copy is made while it draws (or in the
-// time the frame waits for its deadline).
+// Starts the small copy of the frame chosen at its offer: called once the
+// frame is shown, so that a worker draws the copy while the next frame is
+// made (and the renderer is idle); the copy is kept when the next starts.
 void KeepOfferedClipFrame();
 // Keeps the picture about to be shown now, whatever the count: for a
 // picture that stays on screen without frame ends (a level screen).

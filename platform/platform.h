@@ -106,6 +106,17 @@ int MarkFrameForCopy();
 // a clip's picture without reading back from the driver. False when the
 // frame's drawing was not noted from its clear, or a clear came since.
 bool SmallCopyOfFrame(std::vector<uint8_t>& rgba, int width, int height, int mark);
+// The same in two steps: the marked drawing is taken now and drawn on a
+// worker thread while the caller goes on (the next frame's own work leaves a
+// core free), then given to done there (width x height RGBA, valid during
+// the call) and kept for FinishSmallCopy, which waits for it if it must and
+// copies it out. WaitForSmallCopy only waits: whatever done touches is the
+// caller's again after it. Starting waits for and drops a copy not yet
+// finished. False, as above, when there is nothing to copy, and then
+// nothing to finish.
+bool StartSmallCopy(int width, int height, int mark, std::function<void(const uint8_t* rgba)> done);
+bool FinishSmallCopy(std::vector<uint8_t>& rgba);
+void WaitForSmallCopy();
 // Whether frames note their drawing for it (on at the start), from the next clear.
 void NoteFrameDrawing(bool on);
 

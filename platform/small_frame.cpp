@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <memory>
+#include <system_error>
 #include <unordered_map>
 
 #include "platform/internal.h"
@@ -46,6 +49,19 @@ bool FromClear = false;       // the notes began at the frame's clear
 int Clears = 0;               // frames begun: a mark holds only within its frame
 size_t Marked = 0;            // the quads of the marked picture
 constexpr size_t kMostQuads = 1 << 17;   // a frame past this is not kept (never seen: a few thousand)
+
+// ---- the copy being drawn: its own quads and picture, so that a worker
+// thread can draw it while the next frame is made
+struct Copy {
+  std::vector<NotedQuad> quads;
+  int width = 0, height = 0;
+  float kx = 1, ky = 1;
+  std::vector<uint32_t> picture;   // reused: a clip's capture allocates nothing once running
+  std::function<void(const uint8_t* rgba)> done;
+};
+Copy Job;
+bool JobStarted = false;
+std::future<void> Drawing;   // valid while a worker draws the job
 
 std::shared_ptr<const SmallTexture> HalveTexture(const uint32_t* argb, int width, int height) {
   auto small = std::make_shared<SmallTexture>();
@@ -282,7 +298,24 @@ void DropTexture(SDL_Texture* texture) {
   ForgetTextureState();   // a new texture may take its address
 }
 
+namespace {
+void DrawJob() {
+  Job.picture.assign(static_cast<size_t>(Job.width) * Job.height, 0xFF000000u);
+  for (const NotedQuad& q : Job.quads) DrawNoted(q, Job.picture.data(), Job.width, Job.height, Job.kx, Job.ky);
+  // Pixels held as 0xAABBGGRR are RGBA bytes on the little-endian machines
+  // (and WebAssembly) the program is built for.
+  if (Job.done) Job.done(reinterpret_cast<const uint8_t*>(Job.picture.data()));
+}
+
+void WaitForJob() {
+  if (Drawing.valid()) Drawing.get();
+}
+}  // namespace
+
 void ForgetSmallFrame() {
+  WaitForJob();
+  JobStarted = false;
+  Job.quads.clear();
   Copies.clear();
   Quads.clear();
   FromClear = false;
@@ -354,17 +387,42 @@ int MarkFrameForCopy() {
   return Clears;
 }
 
-bool SmallCopyOfFrame(std::vector<uint8_t>& rgba, int width, int height, int mark) {
+bool StartSmallCopy(int width, int height, int mark, std::function<void(const uint8_t* rgba)> done) {
+  WaitForJob();
+  JobStarted = false;
   if (!FromClear || mark != Clears || width <= 0 || height <= 0) return false;
-  static std::vector<uint32_t> picture;   // reused: a clip's capture allocates nothing once running
-  picture.assign(static_cast<size_t>(width) * height, 0xFF000000u);
-  const float kx = static_cast<float>(width) / Scr.canvasW, ky = static_cast<float>(height) / Scr.canvasH;
-  for (size_t i = 0; i < Marked; ++i) DrawNoted(Quads[i], picture.data(), width, height, kx, ky);
-  // Pixels held as 0xAABBGGRR are RGBA bytes on the little-endian machines
-  // (and WebAssembly) the program is built for.
-  rgba.resize(picture.size() * 4);
-  std::memcpy(rgba.data(), picture.data(), rgba.size());
+  // The quads are copied (their textures shared, never changed), so the
+  // frame goes on being noted and drawn while the worker draws.
+  Job.quads.assign(Quads.begin(), Quads.begin() + static_cast<std::ptrdiff_t>(Marked));
+  Job.width = width, Job.height = height;
+  Job.kx = static_cast<float>(width) / Scr.canvasW, Job.ky = static_cast<float>(height) / Scr.canvasH;
+  Job.done = std::move(done);
+  JobStarted = true;
+#ifdef __EMSCRIPTEN__
+  DrawJob();   // the browser build has no threads
+#else
+  try {
+    Drawing = std::async(std::launch::async, DrawJob);
+  } catch (const std::system_error&) {
+    DrawJob();   // no thread to be had: drawn here
+  }
+#endif
   return true;
+}
+
+bool FinishSmallCopy(std::vector<uint8_t>& rgba) {
+  WaitForJob();
+  if (!JobStarted) return false;
+  JobStarted = false;
+  rgba.resize(Job.picture.size() * 4);
+  std::memcpy(rgba.data(), Job.picture.data(), rgba.size());
+  return true;
+}
+
+void WaitForSmallCopy() { WaitForJob(); }
+
+bool SmallCopyOfFrame(std::vector<uint8_t>& rgba, int width, int height, int mark) {
+  return StartSmallCopy(width, height, mark, nullptr) && FinishSmallCopy(rgba);
 }
 
 }  // namespace plat
