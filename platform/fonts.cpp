@@ -54,9 +54,8 @@ void BuildBuiltinFont() {
   }
   Builtin.lineHeight = kGlyphHeight;
   if (!Scr.renderer) return;
-  Builtin.atlas = MakeTexture(pixels.data(), w, h);
+  Builtin.atlas = MakeTexture(pixels.data(), w, h, false);
   if (!Builtin.atlas) return;
-  SDL_SetTextureScaleMode(Builtin.atlas, SDL_ScaleModeNearest);
 }
 
 void DropFonts() {

@@ -25,9 +25,8 @@ int AddImage(int width, int height, std::vector<uint32_t> argb, bool filtered, i
   if (first < 0) first = 0;
   if (count <= 0 || first + count > cells) count = cells - first;
   if (count <= 0) return 0;
-  SDL_Texture* tex = MakeTexture(argb.data(), width, height);
+  SDL_Texture* tex = MakeTexture(argb.data(), width, height, filtered);
   if (!tex) return 0;
-  SDL_SetTextureScaleMode(tex, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   auto rec = std::make_unique<ImageRec>();
   rec->texture = tex;

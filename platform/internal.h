@@ -63,8 +63,9 @@ SDL_BlendMode SdlBlend();
 void ForgetTextureState();
 
 // Every texture is made and dropped through these (platform/small_frame.cpp):
-// each keeps a small copy of its pixels for the frame drawn again small.
-SDL_Texture* MakeTexture(const uint32_t* argb, int width, int height);
+// each keeps a copy of its pixels for the frame drawn again small. Smooth:
+// scaled with filtering (text, logos), else crisp (pixel art).
+SDL_Texture* MakeTexture(const uint32_t* argb, int width, int height, bool smooth);
 void DropTexture(SDL_Texture* texture);   // none: nothing
 // The frame's drawing noted as it is issued, from its clear.
 void NoteClear();

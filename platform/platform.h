@@ -102,8 +102,8 @@ bool ReadBackBuffer(std::vector<uint8_t>& rgba, int& width, int& height);
 // renderer has the frame, the copy is drawn while it draws. Returns the mark.
 int MarkFrameForCopy();
 // The marked drawing, drawn again on the CPU over the whole canvas at width
-// x height RGBA (textures at half size, so sharp down to half the canvas):
-// a clip's picture without reading back from the driver. False when the
+// x height RGBA (smooth textures at half size, so sharp down to half the
+// canvas): a clip's picture without reading back from the driver. False when the
 // frame's drawing was not noted from its clear, or a clear came since.
 bool SmallCopyOfFrame(std::vector<uint8_t>& rgba, int width, int height, int mark);
 // The same in two steps: the marked drawing is taken now and drawn on a

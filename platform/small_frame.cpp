@@ -19,12 +19,14 @@
 namespace plat {
 namespace detail {
 namespace {
-// A texture's pixels at half its size (each the mean of a 2 x 2 block,
-// weighted by coverage): the picture is a third of the canvas or less, so
-// the full size would only be sampled past. Held as RGBA bytes
-// (0xAABBGGRR), the order of the picture itself.
+// A texture's pixels as RGBA bytes (0xAABBGGRR), the order of the picture
+// itself. Crisp pixel art is kept whole, so the copy picks its pixels as the
+// screen does; a smoothly scaled texture (text, logos) at half its size,
+// each pixel the mean of a 2 x 2 block weighted by coverage: the picture is
+// a third of the canvas or less, so the full size would only be sampled past.
 struct SmallTexture {
-  int width = 0, height = 0;   // the half size
+  int width = 0, height = 0;   // as kept
+  int shift = 0;               // 1: halved
   std::vector<uint32_t> rgba;
 };
 
@@ -63,8 +65,20 @@ Copy Job;
 bool JobStarted = false;
 std::future<void> Drawing;   // valid while a worker draws the job
 
+std::shared_ptr<const SmallTexture> WholeTexture(const uint32_t* argb, int width, int height) {
+  auto copy = std::make_shared<SmallTexture>();
+  copy->width = width, copy->height = height;
+  copy->rgba.resize(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < copy->rgba.size(); ++i) {
+    const uint32_t p = argb[i];
+    copy->rgba[i] = (p & 0xFF00FF00u) | (p >> 16 & 255) | (p & 255) << 16;
+  }
+  return copy;
+}
+
 std::shared_ptr<const SmallTexture> HalveTexture(const uint32_t* argb, int width, int height) {
   auto small = std::make_shared<SmallTexture>();
+  small->shift = 1;
   small->width = (width + 1) / 2;
   small->height = (height + 1) / 2;
   small->rgba.resize(static_cast<size_t>(small->width) * small->height);
@@ -148,7 +162,7 @@ template <SDL_BlendMode Mode, bool Plain>
 void TextureRowRun(uint32_t* run, int count, const NotedQuad& q, const uint32_t* texels, int32_t tu,
                    int32_t stepU) {
   for (int i = 0; i < count; ++i, tu += stepU) {
-    const uint32_t t = texels[(q.src.x + (tu >> 16)) >> 1];
+    const uint32_t t = texels[(q.src.x + (tu >> 16)) >> q.texture->shift];
     if constexpr (Plain && Mode == SDL_BLENDMODE_BLEND) {
       run[i] = Over(run[i], t);
       continue;
@@ -181,8 +195,8 @@ void TextureRun(uint32_t* run, int count, const NotedQuad& q, int32_t tu, int32_
   const bool plain = q.r == 255 && q.g == 255 && q.b == 255 && q.a == 255;
   const int lastU = q.src.w - 1, lastV = q.src.h - 1;
   for (int i = 0; i < count; ++i, tu += stepU, tv += stepV) {
-    const int tx = (q.src.x + std::clamp(tu >> 16, 0, lastU)) >> 1;
-    const int ty = (q.src.y + std::clamp(tv >> 16, 0, lastV)) >> 1;
+    const int tx = (q.src.x + std::clamp(tu >> 16, 0, lastU)) >> tex.shift;
+    const int ty = (q.src.y + std::clamp(tv >> 16, 0, lastV)) >> tex.shift;
     if (tx >= tex.width || ty >= tex.height) continue;
     const uint32_t t = tex.rgba[static_cast<size_t>(ty) * tex.width + tx];
     if ((Mode == SDL_BLENDMODE_BLEND || Mode == SDL_BLENDMODE_ADD) && (t >> 24) == 0) continue;
@@ -269,8 +283,9 @@ void DrawNoted(const NotedQuad& q, uint32_t* picture, int width, int height, flo
     const int count = to - from + 1;
     const int32_t lastTu = tu + stepU * (count - 1), limitU = q.src.w << 16;
     if (stepV == 0 && tu >= 0 && tu < limitU && lastTu >= 0 && lastTu < limitU && tv >= 0 &&
-        (tv >> 16) < q.src.h && (q.src.y + (tv >> 16)) / 2 < tex->height && (q.src.x + q.src.w - 1) / 2 < tex->width) {
-      const uint32_t* texels = tex->rgba.data() + static_cast<size_t>((q.src.y + (tv >> 16)) / 2) * tex->width;
+        (tv >> 16) < q.src.h && (q.src.y + (tv >> 16)) >> tex->shift < tex->height &&
+        (q.src.x + q.src.w - 1) >> tex->shift < tex->width) {
+      const uint32_t* texels = tex->rgba.data() + static_cast<size_t>((q.src.y + (tv >> 16)) >> tex->shift) * tex->width;
       texturedRow(row + from, count, q, texels, tu, stepU);
     } else {
       textured(row + from, count, q, tu, tv, stepU, stepV);
@@ -279,13 +294,14 @@ void DrawNoted(const NotedQuad& q, uint32_t* picture, int width, int height, flo
 }
 }  // namespace
 
-SDL_Texture* MakeTexture(const uint32_t* argb, int width, int height) {
+SDL_Texture* MakeTexture(const uint32_t* argb, int width, int height, bool smooth) {
   if (!Scr.renderer || width <= 0 || height <= 0) return nullptr;
   SDL_Texture* tex =
       SDL_CreateTexture(Scr.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!tex) return nullptr;
   SDL_UpdateTexture(tex, nullptr, argb, width * 4);
-  Copies[tex] = HalveTexture(argb, width, height);
+  SDL_SetTextureScaleMode(tex, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  Copies[tex] = smooth ? HalveTexture(argb, width, height) : WholeTexture(argb, width, height);
   return tex;
 }
 

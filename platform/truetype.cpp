@@ -96,10 +96,9 @@ bool MakeAtlas(const Rasterised& r, detail::FontRec& font) {
         pixels[static_cast<size_t>(at.y + y) * atlasW + at.x + x] |=
             Uint32{b.coverage[static_cast<size_t>(y) * b.width + x]} << 24;
   }
-  SDL_Texture* atlas = detail::MakeTexture(pixels.data(), atlasW, atlasH);
+  SDL_Texture* atlas = detail::MakeTexture(pixels.data(), atlasW, atlasH, true);
   if (!atlas) return false;
   SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(atlas, SDL_ScaleModeLinear);
   detail::DropTexture(font.atlas);
   font.atlas = atlas;
   font.glyph = places;
