@@ -107,10 +107,10 @@ int MarkFrameForCopy();
 // frame's drawing was not noted from its clear, or a clear came since.
 bool SmallCopyOfFrame(std::vector<uint8_t>& rgba, int width, int height, int mark);
 // The same in two steps: the marked drawing is taken now and drawn on a
-// worker thread while the caller goes on (the next frame's own work leaves a
-// core free), then given to done there (width x height RGBA, valid during
-// the call) and kept for FinishSmallCopy, which waits for it if it must and
-// copies it out. WaitForSmallCopy only waits: whatever done touches is the
+// worker thread, nicer than the program's others, while the caller goes on
+// (it takes a core when the renderer leaves one), then given to done there
+// (width x height RGBA, valid during the call) and kept for FinishSmallCopy,
+// which waits for it if it must and copies it out. WaitForSmallCopy only waits: whatever done touches is the
 // caller's again after it. Starting waits for and drops a copy not yet
 // finished. False, as above, when there is nothing to copy, and then
 // nothing to finish.

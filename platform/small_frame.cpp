@@ -9,11 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <future>
 #include <memory>
-#include <system_error>
 #include <unordered_map>
 
+#include "platform/background_job.h"
 #include "platform/internal.h"
 
 namespace plat {
@@ -63,7 +62,7 @@ struct Copy {
 };
 Copy Job;
 bool JobStarted = false;
-std::future<void> Drawing;   // valid while a worker draws the job
+bool Drawing = false;   // the worker has the job
 
 std::shared_ptr<const SmallTexture> WholeTexture(const uint32_t* argb, int width, int height) {
   auto copy = std::make_shared<SmallTexture>();
@@ -324,7 +323,8 @@ void DrawJob() {
 }
 
 void WaitForJob() {
-  if (Drawing.valid()) Drawing.get();
+  if (Drawing) WaitForBackground();
+  Drawing = false;
 }
 }  // namespace
 
@@ -414,15 +414,8 @@ bool StartSmallCopy(int width, int height, int mark, std::function<void(const ui
   Job.kx = static_cast<float>(width) / Scr.canvasW, Job.ky = static_cast<float>(height) / Scr.canvasH;
   Job.done = std::move(done);
   JobStarted = true;
-#ifdef __EMSCRIPTEN__
-  DrawJob();   // the browser build has no threads
-#else
-  try {
-    Drawing = std::async(std::launch::async, DrawJob);
-  } catch (const std::system_error&) {
-    DrawJob();   // no thread to be had: drawn here
-  }
-#endif
+  Drawing = RunInBackground(DrawJob);
+  if (!Drawing) DrawJob();   // no worker: drawn here
   return true;
 }
 
