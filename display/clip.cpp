@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "display/clip_palette.h"
 #include "display/clip_ring.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
@@ -13,10 +14,6 @@
 #include "util/game_identity.h"
 
 namespace {
-// A palette of 6 reds x 7 greens x 6 blues (indices 0-251); 255, which no
-// picture uses, marks the pixels a frame leaves as they were.
-constexpr int kTransparent = 255;
-
 // ---- whole run: the kept frames, each kept at its Millis
 bool CaptureOn = true;
 ClipRing Ring;
@@ -31,38 +28,9 @@ bool Copying = false;   // a frame's copy started and perhaps not yet kept
 bool CopiedAny = false;   // a copy started since the ring was emptied
 std::vector<uint8_t> Picture;   // the frame drawn small, in the palette; reused
 
-struct Palette {
-  uint8_t rgb[768] = {};
-  uint8_t red[256], green[256], blue[256];   // a channel's part of the index
-  Palette() {
-    for (int r = 0; r < 6; ++r)
-      for (int g = 0; g < 7; ++g)
-        for (int b = 0; b < 6; ++b) {
-          const int i = r * 42 + g * 6 + b;
-          rgb[3 * i] = static_cast<uint8_t>(r * 51);
-          rgb[3 * i + 1] = static_cast<uint8_t>((g * 255 + 3) / 6);
-          rgb[3 * i + 2] = static_cast<uint8_t>(b * 51);
-        }
-    for (int v = 0; v < 256; ++v) {
-      red[v] = static_cast<uint8_t>((v * 5 + 127) / 255 * 42);
-      green[v] = static_cast<uint8_t>((v * 6 + 127) / 255 * 6);
-      blue[v] = static_cast<uint8_t>((v * 5 + 127) / 255);
-    }
-  }
-};
-const Palette& ClipPalette() {
-  static const Palette palette;
-  return palette;
-}
-
 // On the copy's worker: the drawn copy in the palette, into the ring.
 void KeepDrawnCopy(const uint8_t* rgba, uint32_t at) {
-  const Palette& p = ClipPalette();
-  const uint8_t* in = rgba;
-  for (uint8_t& out : Picture) {
-    out = static_cast<uint8_t>(p.red[in[0]] + p.green[in[1]] + p.blue[in[2]]);
-    in += 4;
-  }
+  ToClipPalette(rgba, Width, Height, Picture.data());
   Ring.Keep(Picture.data(), at);
 }
 
@@ -194,7 +162,7 @@ void SaveClip() {
                                         plat::CurrentTime() + ")");
   const std::string file = FreeFileName(name, ".gif");
   DebugLog("\tSaving Clip : " + file);
-  const plat::FileResult result = plat::SaveGif(file, Width, Height, ClipPalette().rgb, kTransparent, frames);
+  const plat::FileResult result = plat::SaveGif(file, Width, Height, ClipPaletteRgb(), ClipTransparentIndex, frames);
   const bool saved = result.ok;
   DebugLog(std::string("\tSaved Clip ") + (saved ? "1" : "0"));
   if (!saved) DebugLog("\tClip Not Saved : " + FilesFolder() + file + " : " + result.reason);

@@ -3,10 +3,10 @@
 // Every shown frame end offers its frame at the screenshot's point (the
 // scene and the score pop-ups, before the settings panel, overlay, pointer
 // and notices); one in three is kept, at 20 a second: the frame's drawing
-// drawn again small on the CPU (300 pixels high), in 252 colours, held as
-// its change from the frame kept before it (display/clip_ring.h), so
-// keeping asks nothing of the GPU and, at the title or in play, takes a
-// few megabytes.
+// drawn again small on the CPU (300 pixels high), dithered into 252 colours
+// (display/clip_palette.h), held as its change from the frame kept before
+// it (display/clip_ring.h), so keeping asks nothing of the GPU and, at the
+// title or in play, takes a few megabytes.
 #pragma once
 
 #include <cstddef>
