@@ -1,6 +1,6 @@
 // The worker that draws a clip's pictures: its jobs run one at a time on a
-// thread other than the caller's, nicer than the caller, and a wait returns
-// only once the job has run.
+// thread other than the caller's, nicer than the caller (the caller's own
+// priority untouched), and a wait returns only once the job has run.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -37,5 +37,7 @@ TEST(BackgroundJob, JobsRunInTurnOnANicerThreadAndAWaitSeesTheirWork) {
     }
   }
   plat::detail::WaitForBackground();   // nothing running: returns at once
+  // Only the worker is nicer: the game's own thread keeps its priority.
+  EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), callerNice);
 }
 }  // namespace
