@@ -110,10 +110,10 @@ bool SmallCopyOfFrame(std::vector<uint8_t>& rgba, int width, int height, int mar
 // worker thread, nicer than the program's others, while the caller goes on
 // (it takes a core when the renderer leaves one), then given to done there
 // (width x height RGBA, valid during the call) and kept for FinishSmallCopy,
-// which waits for it if it must and copies it out. WaitForSmallCopy only waits: whatever done touches is the
-// caller's again after it. Starting waits for and drops a copy not yet
-// finished. False, as above, when there is nothing to copy, and then
-// nothing to finish.
+// which waits for it if it must and copies it out. WaitForSmallCopy only
+// waits: whatever done touches is the caller's again after it. Starting
+// waits for and drops a copy not yet finished. False, as above, when there
+// is nothing to copy, and then nothing to finish.
 bool StartSmallCopy(int width, int height, int mark, std::function<void(const uint8_t* rgba)> done);
 bool FinishSmallCopy(std::vector<uint8_t>& rgba);
 void WaitForSmallCopy();

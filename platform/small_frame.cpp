@@ -62,7 +62,6 @@ struct Copy {
 };
 Copy Job;
 bool JobStarted = false;
-bool Drawing = false;   // the worker has the job
 
 std::shared_ptr<const SmallTexture> WholeTexture(const uint32_t* argb, int width, int height) {
   auto copy = std::make_shared<SmallTexture>();
@@ -321,15 +320,10 @@ void DrawJob() {
   // (and WebAssembly) the program is built for.
   if (Job.done) Job.done(reinterpret_cast<const uint8_t*>(Job.picture.data()));
 }
-
-void WaitForJob() {
-  if (Drawing) WaitForBackground();
-  Drawing = false;
-}
 }  // namespace
 
 void ForgetSmallFrame() {
-  WaitForJob();
+  WaitForBackground();
   JobStarted = false;
   Job.quads.clear();
   Copies.clear();
@@ -404,7 +398,7 @@ int MarkFrameForCopy() {
 }
 
 bool StartSmallCopy(int width, int height, int mark, std::function<void(const uint8_t* rgba)> done) {
-  WaitForJob();
+  WaitForBackground();
   JobStarted = false;
   if (!FromClear || mark != Clears || width <= 0 || height <= 0) return false;
   // The quads are copied (their textures shared, never changed), so the
@@ -414,13 +408,12 @@ bool StartSmallCopy(int width, int height, int mark, std::function<void(const ui
   Job.kx = static_cast<float>(width) / Scr.canvasW, Job.ky = static_cast<float>(height) / Scr.canvasH;
   Job.done = std::move(done);
   JobStarted = true;
-  Drawing = RunInBackground(DrawJob);
-  if (!Drawing) DrawJob();   // no worker: drawn here
+  if (!RunInBackground(DrawJob)) DrawJob();   // no worker: drawn here
   return true;
 }
 
 bool FinishSmallCopy(std::vector<uint8_t>& rgba) {
-  WaitForJob();
+  WaitForBackground();
   if (!JobStarted) return false;
   JobStarted = false;
   rgba.resize(Job.picture.size() * 4);
@@ -428,7 +421,7 @@ bool FinishSmallCopy(std::vector<uint8_t>& rgba) {
   return true;
 }
 
-void WaitForSmallCopy() { WaitForJob(); }
+void WaitForSmallCopy() { WaitForBackground(); }
 
 bool SmallCopyOfFrame(std::vector<uint8_t>& rgba, int width, int height, int mark) {
   return StartSmallCopy(width, height, mark, nullptr) && FinishSmallCopy(rgba);
