@@ -50,7 +50,7 @@ for run in $(seq "$runs"); do
   pid=$!
   # The title is up once the log says so; then a few seconds of title frames.
   for _ in $(seq 200); do
-    tr -d '\r' < "$work/game/Files/Debug.txt" 2>/dev/null | grep -qx "Finished Loading" && break
+    tr -d '\r' 2>/dev/null < "$work/game/Files/Debug.txt" | grep -qx "Finished Loading" && break
     sleep 0.1
   done
   sleep 5
