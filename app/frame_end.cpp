@@ -1,7 +1,10 @@
 // The frame end: what every frame needs whatever screen is showing. It lives
 // with the shell because it opens screens (the settings panel, the pause
-// menu, the farewell) that themselves run frames; display/frame.h declares
-// it below them all so that any screen can close its frame.
+// menu, the farewell) that themselves run frames; the shell hands it to
+// display/frame.h's EndFrame, below them all, so that any screen can close
+// its frame without calling upwards.
+#include "app/frame_end.h"
+
 #include <string>
 
 #include "app/closing_screen.h"
@@ -13,7 +16,7 @@
 #include "display/notices.h"
 #include "display/save_reports.h"
 #include "display/screenshot.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "platform/platform.h"
 #include "settings/controls.h"
 #include "screens/pause_menu.h"
@@ -34,7 +37,7 @@ void DrawDebugOverlay() {
 }
 }  // namespace
 
-int EndFrame(int showPointer) {
+int ShellEndFrame(int showPointer) {
   int result = 0;
   DrawScorePopups();
 

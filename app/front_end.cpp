@@ -8,7 +8,7 @@
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "game.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "platform/platform.h"
 #include "screens/score_display.h"
 #include "settings/controls.h"

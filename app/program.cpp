@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/about_page.h"
+#include "app/frame_end.h"
 #include "app/front_end.h"
 #include "audio/sfx.h"
 #include "util/debug_log.h"
@@ -49,6 +50,7 @@ void MakeProgramTables() {
   MakeBackdrop();
   MakeAboutLines();
   MakeFrameState();
+  SetFrameEnd(ShellEndFrame);
   MakeDrawBudgets();
   MakeSettings();
   MakeDisplayTables();

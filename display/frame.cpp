@@ -18,7 +18,16 @@ uint32_t GameStartTime = 0;
 
 namespace {
 constexpr double kFrameMs = 1000.0 / 60.0;
+FrameEndRoutine ShellFrameEnd = nullptr;
 }  // namespace
+
+void SetFrameEnd(FrameEndRoutine routine) { ShellFrameEnd = routine; }
+
+int EndFrame(int showPointer) {
+  if (ShellFrameEnd) return ShellFrameEnd(showPointer);
+  plat::PresentFrame();
+  return 0;
+}
 
 void MakeFrameState() {
   FrameToggle = 0;

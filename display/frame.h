@@ -4,10 +4,11 @@
 // captured state, pacing to 60 frames per second, notices, showing the
 // frame, the frame rate and the window-close check.
 //
-// EndFrame is declared here, below every screen, so that any screen can
-// close its frame; the shell defines it (app/frame_end.cpp), because a frame
-// end opens the settings panel, the pause menu and the farewell, which sit
-// above this room.
+// Every screen closes its frame with EndFrame, here below them all; what it
+// does is the shell's (app/frame_end.cpp), because a frame end opens the
+// settings panel, the pause menu and the farewell, which sit above this
+// room. The shell hands its routine over at start-up, so no screen calls
+// upwards.
 #pragma once
 
 #include <cstdint>
@@ -42,8 +43,11 @@ void MakeFrameState();
 // Clears the back buffer when clear is 1, then resets the draw counts.
 void BeginFrame(int clear);
 // Closes the frame; returns the pause menu's result when one was opened, else 0.
-// Defined by the shell.
 int EndFrame(int showPointer);
+// The shell's frame end, which EndFrame runs. Until one is set, EndFrame
+// only shows the frame.
+using FrameEndRoutine = int (*)(int showPointer);
+void SetFrameEnd(FrameEndRoutine routine);
 
 // ---- the frame-end arithmetic, on its own for tests
 // Adds a frame of frameMs milliseconds; returns the frames per second over

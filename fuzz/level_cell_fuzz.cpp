@@ -14,7 +14,7 @@
 #include "game_state.h"
 #include "level_decoding.h"
 #include "platform/platform.h"
-#include "platform/png_reader.h"
+#include "platform/video/png_reader.h"
 
 // The game state LoadLevelCell fills, and the one platform call it makes,
 // served from the decoded sheet.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_lines.h"
+#include "platform/files/text_lines.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "fuzz/platform_stub.h"
 
 #include "platform/platform.h"
-#include "platform/text_lines.h"
+#include "platform/files/text_lines.h"
 
 namespace {
 std::string FileBytes;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/png_reader.h"
+#include "platform/video/png_reader.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "fuzz/platform_stub.h"
 #include "util/game_identity.h"
-#include "platform/text_lines.h"
+#include "platform/files/text_lines.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
 #include "scores/scramble.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/sound_decoding.h"
+#include "platform/audio/sound_decoding.h"
 
 namespace fuzz {
 

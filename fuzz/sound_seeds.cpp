@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ogg_writer.h"
+#include "platform/audio/ogg_writer.h"
 
 namespace {
 

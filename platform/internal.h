@@ -62,7 +62,7 @@ SDL_BlendMode SdlBlend();
 // destroyed, since a new one may take its address.
 void ForgetTextureState();
 
-// Every texture is made and dropped through these (platform/small_frame.cpp):
+// Every texture is made and dropped through these (platform/video/small_frame.cpp):
 // each keeps a copy of its pixels for the frame drawn again small. Smooth:
 // scaled with filtering (text, logos), else crisp (pixel art).
 SDL_Texture* MakeTexture(const uint32_t* argb, int width, int height, bool smooth);

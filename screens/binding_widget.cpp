@@ -3,7 +3,7 @@
 #include "display/common_assets.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "platform/platform.h"
 #include "settings/controls.h"
 #include "settings/joysticks.h"

@@ -4,7 +4,7 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "platform/platform.h"
 #include "scores/scores.h"
 

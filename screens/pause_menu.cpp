@@ -7,7 +7,7 @@
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "util/game_identity.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "platform/platform.h"
 #include "settings/controls.h"
 

@@ -6,7 +6,7 @@
 #include "display/frame.h"
 #include "display/save_reports.h"
 #include "util/game_identity.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "platform/platform.h"
 #include "screens/binding_widget.h"
 #include "settings/settings.h"

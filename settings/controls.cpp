@@ -1,6 +1,6 @@
 #include "settings/controls.h"
 
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "platform/platform.h"
 #include "settings/joysticks.h"
 

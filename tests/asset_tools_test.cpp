@@ -9,7 +9,7 @@
 
 #include <sys/wait.h>
 
-#include "platform/png_reader.h"
+#include "platform/video/png_reader.h"
 #include "tests/stored_png.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 
 #include "display/frame.h"
 #include "game_state.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "platform/platform.h"
 #include "screens/settings_panel.h"
 #include "stored_runs.h"

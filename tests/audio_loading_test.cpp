@@ -12,7 +12,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/sound_decoding.h"
+#include "platform/audio/sound_decoding.h"
 #include "platform/testing/testing.h"
 #include "tests/audio_fixtures.h"
 

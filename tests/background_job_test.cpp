@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/background_job.h"
+#include "platform/system/background_job.h"
 
 namespace {
 TEST(BackgroundJob, JobsRunInTurnOnANicerThreadAndAWaitSeesTheirWork) {

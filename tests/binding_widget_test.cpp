@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "display/common_assets.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"

@@ -1,6 +1,6 @@
 // The built-in font is the text of last resort: a malformed or misplaced
 // glyph shows up as garbage in the debug overlay with nothing to fall back to.
-#include "platform/builtin_font.h"
+#include "platform/fonts/builtin_font.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "display/clip.h"
 #include "display/frame.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "platform/testing/testing.h"
 #include "tests/harness.h"
 

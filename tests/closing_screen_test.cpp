@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/harness.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "platform/testing/testing.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "platform/testing/testing.h"
 #include "settings/controls.h"
 #include "settings/joysticks.h"

@@ -18,7 +18,7 @@
 #include "display/engine_test.h"
 #include "display/frame.h"
 #include "util/game_identity.h"
-#include "platform/text_lines.h"
+#include "platform/files/text_lines.h"
 
 namespace fs = std::filesystem;
 

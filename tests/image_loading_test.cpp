@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/testing/testing.h"
-#include "platform/png_reader.h"
+#include "platform/video/png_reader.h"
 #include "tests/harness.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "display/display_setup.h"
 #include "display/frame.h"
 #include "level_hints.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "settings/controls.h"
 #include "tests/play_fixture.h"
 

@@ -15,7 +15,7 @@
 #include "game.h"
 #include "game_state.h"
 #include "play_step.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "platform/platform.h"
 #include "platform/testing/testing.h"
 #include "tests/harness.h"

@@ -8,7 +8,7 @@
 
 #include "display/notices.h"
 #include "game.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "tests/harness.h"
 #include "util/game_identity.h"
 

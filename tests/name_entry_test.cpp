@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "platform/testing/testing.h"
 #include "screens/finished_game.h"
 #include "scores/score_table.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "display/frame.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "screens/pause_menu.h"
 #include "tests/harness.h"
 

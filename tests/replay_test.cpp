@@ -15,7 +15,7 @@
 #include "display/frame.h"
 #include "game.h"
 #include "game_state.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "platform/platform.h"
 #include "scores/replay_file.h"
 #include "scores/scores.h"

@@ -30,8 +30,8 @@
 
 #include "game.h"
 #include "platform/platform.h"
-#include "platform/png_reader.h"
-#include "platform/text_lines.h"
+#include "platform/video/png_reader.h"
+#include "platform/files/text_lines.h"
 #include "scores/score_table.h"
 #include "scores/scramble.h"
 #include "settings/controls.h"

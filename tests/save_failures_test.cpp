@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "display/notices.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "scores/score_table.h"
 #include "settings/settings_file.h"
 #include "tests/harness.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
 #include "scores/scramble.h"

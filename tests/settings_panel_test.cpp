@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/front_end.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "display/display_setup.h"
 #include "display/frame.h"
 #include "settings/controls.h"

@@ -17,7 +17,7 @@
 #include "display/frame.h"
 #include "game.h"
 #include "game_state.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "scores/scores.h"
 #include "screens/settings_panel.h"
 #include "tests/harness.h"

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "util/game_identity.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "game.h"
 #include "tests/harness.h"
 

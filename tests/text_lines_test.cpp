@@ -1,7 +1,7 @@
 // Reading text files line by line: the streamed splitter gives the lines the
 // whole-file splitter gives however the bytes arrive, holds no more than one
 // bounded line, and a file over its reader's limit is refused whole.
-#include "platform/text_lines.h"
+#include "platform/files/text_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "display/frame.h"
 #include "util/game_identity.h"
 #include "game.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "platform/testing/testing.h"
 #include "screens/score_display.h"
 #include "scores/scores.h"

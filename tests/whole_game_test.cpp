@@ -7,7 +7,7 @@
 #include "util/game_identity.h"
 #include "game.h"
 #include "game_state.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "scores/scores.h"
 #include "tests/harness.h"
 #include "tests/play_fixture.h"

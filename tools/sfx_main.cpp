@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/ogg_writer.h"
+#include "platform/audio/ogg_writer.h"
 #include "tools/synth.h"
 
 int main(int argc, char** argv) {

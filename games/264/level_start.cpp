@@ -7,7 +7,7 @@
 #include "game.h"
 #include "game_state.h"
 #include "level_decoding.h"
-#include "stored_runs.h"
+#include "playback.h"
 #include "platform/platform.h"
 
 LevelScreen LevelScreenFor(bool completion, int level, int reason, int lives) {

@@ -12,7 +12,7 @@
 #include "level_hints.h"
 #include "level_start.h"
 #include "play_rules.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "stored_runs.h"
 #include "platform/platform.h"
 #include "settings/controls.h"

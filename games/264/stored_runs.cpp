@@ -9,8 +9,6 @@
 #include "platform/platform.h"
 
 std::vector<uint32_t> RecordedFrames;
-PlaybackHooks ActivePlayback;
-bool PlaybackStopped = false;
 
 namespace {
 int NoteNumber(const InputScript& run, const char* key, int fallback) {
@@ -65,23 +63,6 @@ InputScript RecordedRun() {
   SetScriptNote(run, "Reached", std::to_string(LevelNumber));
   SetScriptNote(run, "Lives", std::to_string(Lives));
   return run;
-}
-
-bool PlaybackStopAsked() {
-  if (!PlaybackStopped && ActivePlayback.stop && ActivePlayback.stop()) PlaybackStopped = true;
-  return PlaybackStopped;
-}
-
-void WaitLevelScreen(int ms) {
-  if (!ActivePlayback.stop) {
-    plat::Sleep(ms);
-    return;
-  }
-  const uint32_t start = plat::Millis();
-  while (plat::Millis() - start < static_cast<uint32_t>(ms) && !PlaybackStopAsked()) {
-    plat::Sleep(5);
-    plat::EndInputFrame();
-  }
 }
 
 bool ResimulateStoredRun(const InputScript& run, RunOutcome& outcome) {

@@ -12,6 +12,7 @@
 
 #include "game.h"
 #include "play_step.h"
+#include "playback.h"
 #include "util/input_script.h"
 
 uint32_t ActionMask(const HeldActions& held);
@@ -26,10 +27,3 @@ void RecordPlayFrame(const HeldActions& held);
 // stands now (the notes "Level", "Mode", "Reached", "Lives").
 InputScript RecordedRun();
 
-// ---- one playback: what the shell asked of the run being shown
-extern PlaybackHooks ActivePlayback;
-extern bool PlaybackStopped;
-// The playback's stop check (none outside a playback); true once stopped.
-bool PlaybackStopAsked();
-// A level screen's wait of ms milliseconds, cut short when a playback stops.
-void WaitLevelScreen(int ms);

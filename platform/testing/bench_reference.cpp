@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/fonts_internal.h"
-#include "platform/images_internal.h"
+#include "platform/fonts/fonts_internal.h"
+#include "platform/video/images_internal.h"
 #include "platform/internal.h"
 
 namespace plat {

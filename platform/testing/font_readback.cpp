@@ -1,5 +1,5 @@
 // What the font loader has done, read back for tests.
-#include "platform/fonts_internal.h"
+#include "platform/fonts/fonts_internal.h"
 #include "platform/testing/testing.h"
 
 namespace plat {

@@ -1,5 +1,5 @@
 // What the mixer holds, read back for tests: channels and sounds.
-#include "platform/audio_internal.h"
+#include "platform/audio/audio_internal.h"
 #include "platform/testing/testing.h"
 
 namespace plat {

@@ -1,7 +1,7 @@
 // Audio drivers in the browser: there is one output, the page's Web Audio,
 // which emscripten's OpenAL plays through. The settings panel shows it as
 // the only choice.
-#include "platform/audio_internal.h"
+#include "platform/audio/audio_internal.h"
 
 namespace plat {
 namespace detail {

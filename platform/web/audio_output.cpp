@@ -2,7 +2,7 @@
 // into the page's Web Audio itself, so there is no loopback device and no
 // SDL audio device behind it. The page's audio starts with the first key or
 // click, as browsers allow (emscripten resumes it then).
-#include "platform/audio_internal.h"
+#include "platform/audio/audio_internal.h"
 
 namespace plat::detail {
 

@@ -15,7 +15,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
-#include "platform/file_keeping.h"
+#include "platform/files/file_keeping.h"
 
 namespace plat::detail {
 namespace {

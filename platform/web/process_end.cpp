@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/file_keeping.h"
+#include "platform/files/file_keeping.h"
 #include "platform/internal.h"
 
 namespace plat {

@@ -1,5 +1,5 @@
-#include "platform/atomic_file.h"
-#include "platform/ogg_writer.h"
+#include "platform/files/atomic_file.h"
+#include "platform/audio/ogg_writer.h"
 
 #include <vorbis/vorbisenc.h>
 

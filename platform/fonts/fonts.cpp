@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/builtin_font.h"
-#include "platform/fonts_internal.h"
+#include "platform/fonts/builtin_font.h"
+#include "platform/fonts/fonts_internal.h"
 #include "platform/internal.h"
 
 namespace plat {

@@ -2,7 +2,7 @@
 // it did open with.
 #include <vector>
 
-#include "platform/audio_internal.h"
+#include "platform/audio/audio_internal.h"
 
 namespace plat {
 namespace detail {

@@ -1,4 +1,4 @@
-#include "platform/background_job.h"
+#include "platform/system/background_job.h"
 
 #ifndef __EMSCRIPTEN__
 #include <sys/resource.h>

@@ -1,5 +1,5 @@
-#include "platform/atomic_file.h"
-#include "platform/file_keeping.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/file_keeping.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 // zero handle never reaches OpenAL.
 #include <cmath>
 
-#include "platform/audio_internal.h"
+#include "platform/audio/audio_internal.h"
 
 namespace plat {
 using namespace detail;

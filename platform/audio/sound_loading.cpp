@@ -2,8 +2,8 @@
 // buffer's name.
 #include <cstdio>
 
-#include "platform/audio_internal.h"
-#include "platform/sound_decoding.h"
+#include "platform/audio/audio_internal.h"
+#include "platform/audio/sound_decoding.h"
 
 namespace plat {
 using namespace detail;

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 #include "platform/platform.h"
 
 namespace plat {

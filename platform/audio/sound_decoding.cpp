@@ -1,7 +1,7 @@
 // WAV through SDL's reader, Ogg Vorbis through libvorbisfile (as 16-bit),
 // both brought to mono or stereo, 16-bit or float, at the file's own rate: OpenAL
 // resamples, so converting the rate here would only lose quality.
-#include "platform/sound_decoding.h"
+#include "platform/audio/sound_decoding.h"
 
 #include <SDL2/SDL.h>
 #include <vorbis/vorbisfile.h>

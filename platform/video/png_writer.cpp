@@ -1,6 +1,6 @@
 // PNG writing through libpng: RGBA, 8 bits a channel, at a chosen zlib level.
 // Used by screenshots and by the build's asset tools.
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 #include <png.h>
 
 #include <csetjmp>

@@ -4,7 +4,7 @@
 // and finish where there is no sound card.
 #include <cstring>
 
-#include "platform/audio_internal.h"
+#include "platform/audio/audio_internal.h"
 
 namespace plat::detail {
 

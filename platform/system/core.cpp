@@ -3,7 +3,7 @@
 #include <ctime>
 #include <random>
 
-#include "platform/file_keeping.h"
+#include "platform/files/file_keeping.h"
 #include "platform/internal.h"
 
 namespace plat {

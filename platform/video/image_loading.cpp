@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/images_internal.h"
+#include "platform/video/images_internal.h"
 #include "platform/internal.h"
-#include "platform/png_reader.h"
+#include "platform/video/png_reader.h"
 
 namespace plat {
 namespace {

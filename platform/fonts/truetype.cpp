@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/fonts_internal.h"
+#include "platform/fonts/fonts_internal.h"
 #include "platform/internal.h"
 
 namespace plat {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/images_internal.h"
+#include "platform/video/images_internal.h"
 #include "platform/internal.h"
 
 namespace plat {

@@ -1,4 +1,4 @@
-#include "platform/builtin_font.h"
+#include "platform/fonts/builtin_font.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/internal.h"
-#include "platform/images_internal.h"
+#include "platform/video/images_internal.h"
 
 namespace plat {
 namespace detail {

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/atomic_file.h"
-#include "platform/file_keeping.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/file_keeping.h"
 #include "platform/internal.h"
-#include "platform/text_lines.h"
+#include "platform/files/text_lines.h"
 
 namespace plat {
 using namespace detail;

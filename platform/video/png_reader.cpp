@@ -1,6 +1,6 @@
 // PNG decoding through libpng from a buffer in memory: every colour type and
 // depth is expanded to 8-bit RGBA and stored as 0xAARRGGBB.
-#include "platform/png_reader.h"
+#include "platform/video/png_reader.h"
 
 #include <png.h>
 

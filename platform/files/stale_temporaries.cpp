@@ -7,7 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 #include "platform/platform.h"
 
 namespace plat {

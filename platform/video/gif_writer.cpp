@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 #include "platform/platform.h"
 
 namespace plat {

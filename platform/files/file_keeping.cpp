@@ -1,5 +1,5 @@
 // On the desktop the disk keeps every file as it is written and renamed.
-#include "platform/file_keeping.h"
+#include "platform/files/file_keeping.h"
 
 namespace plat::detail {
 

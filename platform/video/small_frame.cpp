@@ -12,7 +12,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/background_job.h"
+#include "platform/system/background_job.h"
 #include "platform/internal.h"
 
 namespace plat {

@@ -1,0 +1,64 @@
+// Files and folders: whole-file reads and writes that never leave a file
+// half-written, locks shared with other copies, listings and the log file.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/files/file_result.h"
+
+namespace plat {
+
+std::string ProgramFolder();                         // with a trailing '/'
+bool ChangeDir(const std::string& path);
+// True when the folder exists and its entries can be listed.
+bool FolderReadable(const std::string& path);
+std::string CurrentDir();
+bool FileExists(const std::string& path);
+bool DeleteFile(const std::string& path);
+bool CreateEmptyFile(const std::string& path);
+
+// Reads a text file line by line, handing each line to take as it is read,
+// so no more than one line is held: a line ends at LF, NUL or the end of the
+// file, every CR is dropped, and an empty file is one empty line. A file of
+// more than maxBytes is refused whole before any line is handed on; a line
+// over kMaxLineBytes is left out and counted, so a reader holds at most that
+// much whatever the file. After a failure the lines already handed on are to
+// be dropped (a file that grows while it is read).
+constexpr size_t kMaxLineBytes = size_t{2} << 20;
+FileResult ReadLines(const std::string& path, size_t maxBytes,
+                     const std::function<void(const std::string&)>& take);
+// Writes the lines, each followed by CR LF, as a whole: into a temporary file
+// of its own beside the target, flushed to the disk and renamed over the
+// target, so a failed or killed write keeps the old file and two writers
+// never mix. A symbolic link is written through (the link stays, its target
+// changes); a target without any write permission bit is left alone, for
+// whoever runs the program, and the write fails.
+FileResult WriteLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
+// Written as WriteLinesAtomic writes, but only as a new file: when path is
+// there already, whoever wrote it, it is left as it is and the write fails
+// with exists set. Two writers racing for one name never both succeed.
+FileResult WriteLinesNew(const std::string& path, const std::vector<std::string>& lines);
+// Removes what killed writes left behind: the temporary files of ours whose
+// writer no longer runs (or that are over an hour old). Given a folder, all
+// of them in it; given a file, those of its target (through a symbolic link)
+// and the "<target>.tmp" an earlier version of the program wrote.
+void RemoveStaleTemporaries(const std::string& path);
+// Takes an advisory lock (flock) on the lock file "<target>.lock" beside the
+// file's target, for a read-change-write of a file that other copies of the
+// program share. Waits up to 5 seconds for another holder. lock is 0 on failure.
+FileResult LockFile(const std::string& path, int& lock);
+void UnlockFile(int lock);
+// Makes the folder (one level) unless it exists; true when it is there after.
+bool MakeFolder(const std::string& path);
+// The names of the folder's plain files that end in extension, in name
+// order; empty when the folder cannot be read.
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension);
+// A file kept open for appending lines (the log). 0 when it cannot be created.
+int CreateTextFile(const std::string& path);
+void WriteTextLine(int file, const std::string& line);
+void CloseTextFile(int file);
+
+}  // namespace plat
