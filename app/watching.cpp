@@ -96,11 +96,8 @@ bool PlayDemo() {
   const int level = NextDemoLevel;
   NextDemoLevel = level % static_cast<int>(demos.size()) + 1;
 
-  std::vector<std::string> lines;
   InputScript run;
-  std::string error;
-  if (!ReadInputScriptFile(DemoFolderName + demos[static_cast<size_t>(level - 1)], lines) ||
-      !ReadInputScript(lines, GameActionLetters, run, error))
+  if (!ReadInputScriptFile(DemoFolderName + demos[static_cast<size_t>(level - 1)], GameActionLetters, run))
     return false;
   SetScriptNote(run, "Level", std::to_string(level));
   PlaybackHooks hooks;

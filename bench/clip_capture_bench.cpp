@@ -46,10 +46,8 @@ Demo LongestDemo() {
   Demo best;
   const std::vector<std::string> names = plat::ListFiles("demos/", ".keys");
   for (size_t i = 0; i < names.size(); ++i) {
-    std::vector<std::string> lines;
     InputScript input;
-    std::string error;
-    if (ReadInputScriptFile("demos/" + names[i], lines) && ReadInputScript(lines, ActionLetters, input, error) &&
+    if (ReadInputScriptFile("demos/" + names[i], ActionLetters, input) &&
         input.frames.size() > best.input.frames.size())
       best = Demo{static_cast<int>(i) + 1, input};
   }

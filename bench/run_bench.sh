@@ -4,15 +4,16 @@
 # The build dir defaults to build-bench beside this folder (configure it with
 # -DCMAKE_BUILD_TYPE=Release); runs is how many searches each sprite path gets
 # (and how many timings each game frame path and self-test path gets).
-# BENCHES picks some: any of sprites text title game engine clip (default all).
+# BENCHES picks some: any of sprites text title game engine clip hover (default all).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build-bench}
 runs=${2:-3}
-benches=${BENCHES:-sprites text title game engine clip}
+benches=${BENCHES:-sprites text title game engine clip hover}
 want() { case " $benches " in *" $1 "*) return 0 ;; esac; return 1; }
 bin=$(cd "$build/bin" && pwd)
-for b in sprite_bench text_bench title_loop_bench game_frame_bench engine_test_bench clip_capture_bench; do
+for b in sprite_bench text_bench title_loop_bench game_frame_bench engine_test_bench clip_capture_bench \
+    hover_sweep_bench; do
   [ -x "$bin/$b" ] || echo "missing $bin/$b: build it first" >&2
 done
 
@@ -65,6 +66,11 @@ if want clip; then
   echo "== clip capture (F10): the same play frames with the capture off and on"
   "$bin/clip_capture_bench" --runs "$runs"
   "$bin/clip_capture_bench" --runs "$runs" --width 800 --height 600
+  echo
+fi
+if want hover; then
+  echo "== the Hiscore page: the pointer sweeping the graph over 50 records of four-hour games"
+  "$bin/hover_sweep_bench" --runs "$runs"
   echo
 fi
 echo "== load at the end: $(cut -d" " -f1-3 /proc/loadavg)"

@@ -20,6 +20,7 @@ int SiteLogoImage = 0;
 int JingleSound = 0;
 int BadgeImages = 0;
 float FontScale = 1.0f;
+int DigitsFont = 0;
 int ScoreTableLoads = 0;
 
 FontChoice FontChoiceFor(int displayWidth) {
@@ -60,6 +61,8 @@ void LoadFonts() {
     for (int size = 0; size <= 8; ++size)
       SizedFonts[(set - 1) * 10 + size] =
           plat::LoadFont(faces[set - 1], static_cast<int>(kSizedPixels[size] * choice.scale));
+  DigitsFont = plat::LoadFont("B612-Regular.otf", static_cast<int>(kSlots[3].size * choice.smallScale));
+  if (DigitsFont == 0) DebugLog("\tB612-Regular.otf is missing or damaged: the dates use the primary face");
   // The built-in font stands in for a face that did not load: one line per
   // file, however many sizes it failed at.
   for (int face = 0; face < 3; ++face) {

@@ -10,6 +10,10 @@ extern int SiteLogoImage;   // the site's logo
 extern int JingleSound;
 extern int BadgeImages;     // 16 cells of 64 x 64
 extern float FontScale;     // size factor of most fonts, from the display width
+// "B612-Regular.otf" at font slot 3's size: dates, times and scores on the
+// Hiscore page, where the primary face draws 1 and 0 like I and O (0 when
+// it did not load: slot 3 stands in).
+extern int DigitsFont;
 // ---- whole run
 // Times the score table has been read in this process. The table is read at
 // the first set-up only: a later one would drop records not saved yet.

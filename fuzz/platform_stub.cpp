@@ -1,5 +1,7 @@
 #include "fuzz/platform_stub.h"
 
+#include <algorithm>
+
 #include "platform/platform.h"
 #include "platform/files/text_lines.h"
 
@@ -38,18 +40,29 @@ bool FileExists(const std::string&) { return true; }
 
 // The same streamed splitting and limits the real platform applies to the
 // bytes it reads.
-FileResult ReadLines(const std::string&, size_t maxBytes, const std::function<void(const std::string&)>& take) {
+FileResult ReadLinesUntil(const std::string&, size_t maxBytes,
+                          const std::function<bool(const std::string&)>& take) {
   FileResult result;
   if (FileBytes.size() > maxBytes) {
     result.reason = "too large";
     return result;
   }
-  LineSplitter splitter(kMaxLineBytes, take);
-  splitter.Feed(FileBytes.data(), FileBytes.size());
-  splitter.Finish();
+  bool refused = false;
+  LineSplitter splitter(kMaxLineBytes, [&](const std::string& line) { refused = refused || !take(line); });
+  // In the real reader's pieces, so a refusal stops it where the real one stops.
+  for (size_t at = 0; at < FileBytes.size() && !refused; at += 65536)
+    splitter.Feed(FileBytes.data() + at, std::min<size_t>(65536, FileBytes.size() - at));
+  if (!refused) splitter.Finish();
   result.ok = true;
   result.skippedLines = splitter.skipped;
   return result;
+}
+
+FileResult ReadLines(const std::string& path, size_t maxBytes, const std::function<void(const std::string&)>& take) {
+  return ReadLinesUntil(path, maxBytes, [&take](const std::string& line) {
+    take(line);
+    return true;
+  });
 }
 
 FileResult WriteLinesAtomic(const std::string&, const std::vector<std::string>& lines) {

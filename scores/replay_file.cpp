@@ -58,12 +58,8 @@ void MakeRecordSecondOwn(Scores& record) {
 }
 
 ReplayState LoadRecordReplay(const Scores& record, const std::string& letters, InputScript& run) {
-  run = InputScript{};
-  std::vector<std::string> lines;
-  const plat::FileResult read = ReadInputScriptFile(ReplayFileName(record), lines);
+  const plat::FileResult read = ReadInputScriptFile(ReplayFileName(record), letters, run);
   if (!read) return read.missing ? ReplayState::Missing : ReplayState::Damaged;
-  std::string error;
-  if (!ReadInputScript(lines, letters, run, error)) return ReplayState::Damaged;
   if (ScriptNote(run, "Timestamp") != std::to_string(record.Timestamp)) return ReplayState::Damaged;
   return ReplayState::Ready;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -23,7 +24,13 @@ int WatchKeyLatch = 0;
 namespace {
 constexpr int kWatchKey = 87;   // W
 // Verdicts by record: timestamp, score and name, so an edited record is looked at afresh.
-std::map<std::tuple<int64_t, int64_t, std::string>, ReplayVerdict> Verdicts;
+using RecordKey = std::tuple<int64_t, int64_t, std::string>;
+std::map<RecordKey, ReplayVerdict> Verdicts;
+// The replay being re-simulated, a slice a frame, and whose it is.
+RecordKey CheckedRecord;
+std::unique_ptr<RunCheck> Check;
+
+RecordKey KeyOf(const Scores& record) { return std::make_tuple(record.Timestamp, record.Score, record.Name); }
 
 constexpr int kSlots = 25;
 constexpr int kKeptNewest = 50;   // a table keeps at least its newest 50 records
@@ -156,7 +163,8 @@ void DrawReplayLine(const Scores& record, int x, int width) {
   const ReplayVerdict verdict = VerdictOf(record);
   const std::string text = VerdictText(verdict);
   const int right = x + width + 1, bottom = B - 583;
-  SetDrawColour(verdict == ReplayVerdict::Watchable ? 0 : 120, 0, verdict == ReplayVerdict::Watchable ? 120 : 0);
+  if (verdict == ReplayVerdict::Checking) SetDrawColour(80, 80, 80);
+  else SetDrawColour(verdict == ReplayVerdict::Watchable ? 0 : 120, 0, verdict == ReplayVerdict::Watchable ? 120 : 0);
   DrawTextAligned(right, bottom, text, 2, 2);
   if (verdict != ReplayVerdict::Watchable) return;
   const int w = plat::TextWidth(text), h = plat::TextHeight(text);
@@ -178,15 +186,18 @@ void DrawDetails(const Scores& record, int x, int width) {
   DrawTextAligned(x + 9, B - 715, FitText(record.Name, width - 12), 0, 0);
   SetDrawColour(0, 0, 80);
   DrawTextAligned(x + width + 1, B - 694, std::to_string(record.Score), 2, 0);
+  // Digits in a face whose 1 and 0 never read as I and O.
+  const int digits = DigitsFont != 0 ? DigitsFont : FontSlots[3];
   plat::SetFont(FontSlots[4]);
   if (record.Best.size() > 30 && record.Best[30] == 1) {
     SetDrawColour(0, 80, 0);
     DrawTextAligned(x + 9, B - 669, "Complete!", 0, 1);
   }
-  plat::SetFont(FontSlots[3]);
+  plat::SetFont(digits);
   SetDrawColour(0, 0, 0);
   DrawTextAligned(x + 9, B - 583, TimestampDate(record.Timestamp) + ", " + TimestampTime(record.Timestamp), 0, 2);
-  DrawReplayLine(record, x, width);
+  plat::SetFont(FontSlots[3]);
+  if (GameKeepsReplays) DrawReplayLine(record, x, width);
   SetDrawScale(0.28f);
   SetDrawColour(255, 255, 255);
   for (int b = 1; b <= GameBadgesPerRow; ++b)
@@ -196,27 +207,43 @@ void DrawDetails(const Scores& record, int x, int width) {
 }  // namespace
 
 ReplayVerdict VerdictOf(const Scores& record) {
-  const auto key = std::make_tuple(record.Timestamp, record.Score, record.Name);
+  const RecordKey key = KeyOf(record);
   const auto known = Verdicts.find(key);
   if (known != Verdicts.end()) return known->second;
-  InputScript run;
-  ReplayVerdict verdict = ReplayVerdict::Watchable;
-  switch (LoadRecordReplay(record, GameActionLetters, run)) {
+  if (Check && CheckedRecord == key) return ReplayVerdict::Checking;
+  Check.reset();
+  auto check = std::make_unique<RunCheck>();
+  ReplayVerdict verdict = ReplayVerdict::Checking;
+  switch (LoadRecordReplay(record, GameActionLetters, check->run)) {
     case ReplayState::Missing: verdict = ReplayVerdict::Missing; break;
     case ReplayState::Damaged: verdict = ReplayVerdict::Damaged; break;
-    case ReplayState::Ready: {
-      RunOutcome outcome;
-      if (!GameResimulator || !GameResimulator(run, outcome)) verdict = ReplayVerdict::Damaged;
-      else if (outcome.score != record.Score) verdict = ReplayVerdict::Differs;
+    case ReplayState::Ready:
+      if (!GameResimulator) verdict = ReplayVerdict::Damaged;
       break;
-    }
   }
-  Verdicts[key] = verdict;
+  if (verdict != ReplayVerdict::Checking) {
+    Verdicts[key] = verdict;
+    return verdict;
+  }
+  CheckedRecord = key;
+  Check = std::move(check);
   return verdict;
+}
+
+void StepReplayCheck() {
+  if (!Check) return;
+  GameResimulator(*Check, kReplayCheckFrames);
+  if (!Check->done) return;
+  ReplayVerdict verdict = ReplayVerdict::Watchable;
+  if (!Check->ran) verdict = ReplayVerdict::Damaged;
+  else if (Check->outcome.score != std::get<1>(CheckedRecord)) verdict = ReplayVerdict::Differs;
+  Verdicts[CheckedRecord] = verdict;
+  Check.reset();
 }
 
 const char* VerdictText(ReplayVerdict verdict) {
   switch (verdict) {
+    case ReplayVerdict::Checking: return "Checking replay";
     case ReplayVerdict::Watchable: return "Watch [W]";
     case ReplayVerdict::Missing: return "Replay missing";
     case ReplayVerdict::Damaged: return "Replay damaged";
@@ -227,6 +254,7 @@ const char* VerdictText(ReplayVerdict verdict) {
 
 void MakeScoreDisplay() {
   Verdicts.clear();
+  Check.reset();
   WatchRequest = nullptr;
   WatchKeyLatch = 0;
   TopSlots.assign(kSlots + 1, nullptr);
@@ -258,12 +286,11 @@ void DrawScoreTable(ScoresList& list, int x, int width, int mode, int level, int
   plat::SetFont(FontSlots[3]);
   if (full) DrawList(x, width);
   if (full && SelectedEntry) {
-    // Before drawing: a first look re-simulates the game, which resets the draw state.
-    VerdictOf(*SelectedEntry);
     ResetDrawState();
     plat::SetFont(FontSlots[3]);
     DrawDetails(*SelectedEntry, x, width);
   }
+  if (full && GameKeepsReplays) StepReplayCheck();
   if (full) WatchKeyLatch = plat::KeyDown(kWatchKey) ? 1 : 0;
   plat::SetFont(FontSlots[3]);
 }

@@ -20,12 +20,20 @@ extern int GraphScroll;   // 0-1000: the graph's scroll in pixels; cleared after
 extern std::shared_ptr<Scores> WatchRequest;
 extern int WatchKeyLatch;   // W asks again only after it was released; set after a replay or demo
 
-// What the details say of a record's replay: it can be watched, or it is
-// missing, cannot be read, or re-simulated ends with another score than the
-// record's (a hand-edited score shows as such).
-enum class ReplayVerdict { Watchable, Missing, Damaged, Differs };
-// Worked out once per record and kept (a re-simulation runs the whole game).
+// What the details say of a record's replay: it is being checked, it can
+// be watched, or it is missing, cannot be read, or re-simulated ends with
+// another score than the record's (a hand-edited score shows as such).
+enum class ReplayVerdict { Checking, Watchable, Missing, Damaged, Differs };
+// Worked out once per record and kept. A first look reads the replay (a file
+// the reader refuses costs little: it stops at what it cannot read) and,
+// when it reads, starts its re-simulation, which StepReplayCheck runs a
+// slice a frame: Checking until then. One record is checked at a time: a
+// look at another drops the check under way.
 ReplayVerdict VerdictOf(const Scores& record);
+// Runs the check under way a slice further (kReplayCheckFrames frames of
+// play); DrawScoreTable calls it once a frame.
+inline constexpr size_t kReplayCheckFrames = 2000;
+void StepReplayCheck();
 // The details' words for a verdict: "Watch [W]", "Replay missing", ...
 const char* VerdictText(ReplayVerdict verdict);
 

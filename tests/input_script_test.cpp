@@ -3,9 +3,32 @@
 #include "util/input_script.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
+
+#include "tests/harness.h"
+
+// Every allocation of this test program counted, so a read's peak is known.
+namespace {
+size_t HeldBytes = 0, PeakBytes = 0;
+}  // namespace
+void* operator new(size_t size) {
+  void* p = std::malloc(size ? size : 1);
+  if (!p) throw std::bad_alloc();
+  HeldBytes += malloc_usable_size(p);
+  PeakBytes = std::max(PeakBytes, HeldBytes);
+  return p;
+}
+void operator delete(void* p) noexcept {
+  if (p) HeldBytes -= malloc_usable_size(p);
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 const std::string kLetters = "LRZJ";
@@ -93,6 +116,72 @@ TEST(InputScript, WrittenLinesReadBackTheSame) {
   ASSERT_TRUE(ReadInputScript(lines, kLetters, back, error)) << error;
   EXPECT_EQ(back.frames, script.frames);
   EXPECT_EQ(back.notes, script.notes);
+}
+
+// Damaged files as a crash or a full disk leave them, and the largest input
+// four hours can make: read as they stream by, none costs more than a few
+// MB (the frames held and one line), and every damaged one is refused.
+TEST(InputScript, AFileIsReadAsItStreamsByWithinAFewMegabytes) {
+  const std::string folder = harness::MakeTempFolder();
+  std::string fourHours;
+  for (size_t f = 0; f < MaxScriptFrames; ++f) fourHours += f % 2 ? "1 L\r\n" : "1 RJ\r\n";
+  struct FileCase {
+    const char* name;
+    std::string bytes;
+    bool reads;
+  };
+  const FileCase cases[] = {
+      {"32 MB of newlines", std::string(size_t{32} << 20, '\n'), false},
+      {"newlines up to the size a file may have", std::string(MaxScriptFileBytes(kLetters), '\n'), false},
+      {"one comment as long as a file may be", std::string(MaxScriptFileBytes(kLetters), '#'), false},
+      {"short comments, line after line", [] {
+         std::string s;
+         for (int i = 0; i < 500000; ++i) s += "# Name: x\n";
+         return s;
+       }(), false},
+      {"one line of 3 MB", "1 R\n# " + std::string(size_t{3} << 20, 'x') + "\n1 L\n", false},
+      {"a bad line after good ones", "# Timestamp: 5\n1000 R\nx y\n" + std::string(size_t{4} << 20, '\n'), false},
+      {"four hours, a line per frame", fourHours, true},
+      {"four hours and a frame", fourHours + "1 L\n", false},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder + "run.keys";
+    harness::WriteFile(path, c.bytes);
+    InputScript script;
+    script.frames = {9};
+    const size_t before = HeldBytes;
+    PeakBytes = HeldBytes;
+    const plat::FileResult read = ReadInputScriptFile(path, kLetters, script);
+    const size_t peak = PeakBytes - before;
+    EXPECT_EQ(static_cast<bool>(read), c.reads) << read.reason;
+    EXPECT_LE(peak, size_t{8} << 20) << "bytes held at most while reading";
+    if (c.reads) {
+      EXPECT_EQ(script.frames.size(), MaxScriptFrames);
+      EXPECT_EQ(script.frames[1], 1u);
+    } else {
+      EXPECT_FALSE(read.reason.empty());
+      EXPECT_TRUE(script.frames.empty() && script.notes.empty()) << "a refused file leaves nothing half-read";
+    }
+  }
+  InputScript script;
+  const plat::FileResult missing = ReadInputScriptFile(folder + "none.keys", kLetters, script);
+  EXPECT_FALSE(missing);
+  EXPECT_TRUE(missing.missing);
+}
+
+// A stored input carries a handful of notes: a file of many keeps the first.
+TEST(InputScript, NotesAreBounded) {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < MaxScriptNotes + 10; ++i) lines.push_back("# Key" + std::to_string(i) + ": v");
+  lines.push_back("# Long: " + std::string(MaxNoteBytes, 'x'));
+  lines.push_back("1 L");
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(ReadInputScript(lines, kLetters, script, error)) << error;
+  EXPECT_EQ(script.notes.size(), MaxScriptNotes);
+  EXPECT_EQ(ScriptNote(script, "Key0"), "v");
+  EXPECT_EQ(ScriptNote(script, "Long"), "");
 }
 
 }  // namespace

@@ -45,14 +45,9 @@ inline std::string FlagsOf(const HeldActions& held) { return FlagsWord(ActionMas
 // One held-actions entry per frame; false with a reason on a bad line.
 inline bool ReadScript(const std::string& path, std::vector<HeldActions>& frames, std::string& error) {
   frames.clear();
-  std::vector<std::string> lines;
-  if (const plat::FileResult read = ReadInputScriptFile(path, lines); !read) {
-    error = path + ": cannot read: " + read.reason;
-    return false;
-  }
   InputScript script;
-  if (!ReadInputScript(lines, ActionLetters, script, error)) {
-    error = path + ": " + error;
+  if (const plat::FileResult read = ReadInputScriptFile(path, ActionLetters, script); !read) {
+    error = path + ": " + read.reason;
     return false;
   }
   for (uint32_t mask : script.frames) frames.push_back(HeldOfMask(mask));

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     RunOutcome outcome;
     if (state == ReplayState::Missing) {
       std::printf("Replay missing\n");
-    } else if (state == ReplayState::Damaged || !GameResimulator || !GameResimulator(run, outcome)) {
+    } else if (state == ReplayState::Damaged || !ResimulateRun(run, outcome)) {
       std::printf("Replay damaged\n");
     } else {
       const std::string level = ScriptNote(run, "Reached"), lives = ScriptNote(run, "Lives");

@@ -6,12 +6,14 @@
 // differing replay is said so in the details, and nothing crashes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
 #include "display/display_setup.h"
+#include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "game.h"
 #include "game_state.h"
@@ -26,6 +28,12 @@
 
 namespace {
 constexpr int kW = 87;   // the details' Watch key
+
+// The record's verdict once its check has run through.
+ReplayVerdict SettledVerdict(const Scores& record) {
+  for (int slice = 0; slice < 1000 && VerdictOf(record) == ReplayVerdict::Checking; ++slice) StepReplayCheck();
+  return VerdictOf(record);
+}
 
 // The game's files opened headless, as the title has them, for re-simulating.
 class Replays : public ::testing::Test {
@@ -193,7 +201,7 @@ TEST_F(Replays, AGamePlayedLeavesAReplayThatReplaysToItsRecordAndCanBeWatched) {
     c.change(*shown);
     LocalScores = {shown};
     MakeScoreDisplay();
-    EXPECT_EQ(VerdictOf(*shown), c.verdict);
+    EXPECT_EQ(SettledVerdict(*shown), c.verdict);
     SelectionIndex = 1001;
     plat::ClearScreen();
     DrawScoreTable(LocalScores, 860, 415, 0, 0, 0, true);
@@ -203,6 +211,71 @@ TEST_F(Replays, AGamePlayedLeavesAReplayThatReplaysToItsRecordAndCanBeWatched) {
   EXPECT_STREQ(VerdictText(ReplayVerdict::Differs), "Replay differs");
   EXPECT_STREQ(VerdictText(ReplayVerdict::Missing), "Replay missing");
   EXPECT_STREQ(VerdictText(ReplayVerdict::Damaged), "Replay damaged");
+}
+
+// What the title shows and the live game holds, to see a check leave it alone.
+struct TitleState {
+  float target[3] = {BackdropTarget[0], BackdropTarget[1], BackdropTarget[2]};
+  float colour[3] = {BackdropColour[0], BackdropColour[1], BackdropColour[2]};
+  int score = CurrentScore, level = LevelNumber, lives = Lives, state = GameState, x = PlayerX, y = PlayerY;
+  std::vector<int> grid = LevelGrid;
+  bool operator==(const TitleState& o) const {
+    return std::equal(target, target + 3, o.target) && std::equal(colour, colour + 3, o.colour) &&
+           score == o.score && level == o.level && lives == o.lives && state == o.state && x == o.x && y == o.y &&
+           grid == o.grid;
+  }
+};
+
+// Hovering a record of a long game: its replay is re-simulated a slice a
+// frame, never the whole game in one, in a state of its own: the title's
+// tint, its random numbers and the live game stay as they were, and another
+// game played between two slices changes nothing of the verdict.
+TEST_F(Replays, AReplayIsCheckedASliceAFrameAndTouchesNothingOfTheTitle) {
+  OpenGame(harness::MakeProgramFolder());
+  std::vector<HeldActions> level1;
+  std::string error;
+  ASSERT_TRUE(levelset::ReadScript(levelset::ScriptPathOf(levelset::MapPaths()[0]), level1, error)) << error;
+  InputScript run;
+  for (const HeldActions& held : level1) run.frames.push_back(ActionMask(held));
+  run.frames.resize(run.frames.size() + 10 * kReplayCheckFrames, ActionMask(HeldActions{}));
+  SetScriptNote(run, "Timestamp", "64632686400");
+  RunOutcome whole;
+  ASSERT_TRUE(ResimulateStoredRun(run, whole));
+  ASSERT_GT(whole.level, 1) << "level 1's input took its exit";
+  auto record = std::make_shared<Scores>();
+  record->Name = "Ann";
+  record->Score = whole.score;
+  record->Timestamp = 64632686400;
+  ASSERT_TRUE(plat::MakeFolder(ReplayFolderName));
+  std::string text;
+  for (const std::string& line : InputScriptLines(run, GameActionLetters)) text += line + "\r\n";
+  harness::WriteFile(ReplayFileName(*record), text);
+  LocalScores = {record};
+  MakeScoreDisplay();
+  SelectionIndex = 1001;
+
+  StartGameHeadless(3);   // the live game as a demo left it
+  BackdropTarget[0] = 0.2f, BackdropTarget[1] = 0.4f, BackdropTarget[2] = 0.6f;
+  plat::SeedRandom(7);
+  const int firstRandom = plat::RandomInt(0, 1 << 30);
+  plat::SeedRandom(7);
+  TitleState title;
+  int frames = 0;
+  for (; frames < 100 && VerdictOf(*record) != ReplayVerdict::Watchable; ++frames) {
+    plat::ClearScreen();
+    DrawScoreTable(LocalScores, 860, 415, 0, 0, 0, true);
+    plat::PresentFrame();
+    EXPECT_EQ(title, TitleState{}) << "frame " << frames;
+    if (frames == 3) {
+      // A demo between two slices.
+      StartGameHeadless(2);
+      for (int f = 0; f < 50; ++f) StepPlay(HeldActions{});
+      title = TitleState{};
+    }
+  }
+  EXPECT_EQ(VerdictOf(*record), ReplayVerdict::Watchable);
+  EXPECT_GE(frames, 10) << "a frame re-simulates at most its slice";
+  EXPECT_EQ(plat::RandomInt(0, 1 << 30), firstRandom) << "the check drew no random number";
 }
 
 }  // namespace

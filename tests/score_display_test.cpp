@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/common_assets.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
@@ -15,6 +16,7 @@
 #include "scores/replay_file.h"
 #include "scores/scores.h"
 #include "tests/harness.h"
+#include "util/game_identity.h"
 
 namespace {
 
@@ -270,6 +272,76 @@ TEST_F(ScoreDisplay, ALongNameIsCutToTheDetailsBox) {
     EXPECT_EQ(ink, 0);
     EXPECT_GT(box, 0);
   }
+}
+
+// A game that keeps replays says of a record without one "Replay missing",
+// in red at the details' bottom right; a game that keeps none (the starter)
+// has no replay line to show.
+TEST_F(ScoreDisplay, AReplayLineShowsOnlyForAGameThatKeepsReplays) {
+  const bool keeps = GameKeepsReplays;
+  for (const bool keepsReplays : {true, false}) {
+    SCOPED_TRACE(keepsReplays ? "keeps replays" : "keeps none");
+    GameKeepsReplays = keepsReplays;
+    MakeScoreDisplay();
+    ScoresList list = {Record("Ada", 500, 64632686400)};
+    MouseX = kX + 50;
+    MouseY = B - 579 + 5;
+    DrawFrame(list);
+    int red = 0;
+    for (int y = B - 583 - 24; y < B - 583; ++y)
+      for (int x = kX + kWidth + 1 - 220; x <= kX + kWidth; ++x) {
+        const uint32_t p = plat::TestReadPixel(x, y);
+        red += int((p >> 16) & 255) > int((p >> 8) & 255) + 40;
+      }
+    if (keepsReplays) EXPECT_GT(red, 20);
+    else EXPECT_EQ(red, 0);
+  }
+  GameKeepsReplays = keeps;
+}
+
+// The details' date must not read "I3-I2-2026, I7:3I:38": it is drawn in
+// the shipped face whose 1 is unlike I, not in the primary face of slot 3.
+TEST_F(ScoreDisplay, TheDateDrawsItsDigitsUnlikeLetters) {
+  const std::string common = harness::RuntimeFolder() + "Files/Common/";
+  FontSlots[3] = plat::LoadFont(common + "SVBasicManual.ttf", 16);
+  DigitsFont = plat::LoadFont(common + "B612-Regular.otf", 16);
+  ASSERT_NE(DigitsFont, 0) << "B612-Regular.otf ships in Files/Common/";
+  const auto inkOf = [](int font, const std::string& text) {
+    plat::ClearScreen();
+    ResetDrawState();
+    plat::SetFont(font);
+    plat::DrawText(text, 10, 10);
+    plat::PresentFrame();
+    std::vector<uint32_t> ink;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) ink.push_back(plat::TestReadPixel(x, y) & 0xffffff);
+    return ink;
+  };
+  const auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+  };
+  EXPECT_GT(differing(inkOf(DigitsFont, "1"), inkOf(DigitsFont, "I")), 20);
+  const auto dateInk = [] {
+    ScoresList list = {Record("Ada", 500, 64632686400)};
+    MakeScoreDisplay();
+    MouseX = kX + 50;
+    MouseY = B - 579 + 5;
+    plat::ClearScreen();
+    DrawScoreTable(list, kX, kWidth, 0, 0, 0, true);
+    plat::PresentFrame();
+    std::vector<uint32_t> ink;
+    for (int y = B - 583 - 24; y < B - 583; ++y)
+      for (int x = kX + 9; x < kX + 209; ++x) ink.push_back(plat::TestReadPixel(x, y) & 0xffffff);
+    return ink;
+  };
+  const std::vector<uint32_t> shown = dateInk();
+  const int digits = DigitsFont;
+  DigitsFont = 0;   // as when it did not load: slot 3 stands in
+  const std::vector<uint32_t> inPrimary = dateInk();
+  DigitsFont = digits;
+  EXPECT_GT(differing(shown, inPrimary), 100) << "the date is drawn in the digits' face";
 }
 
 TEST_F(ScoreDisplay, FitTextCutsWithTwoDotsOnlyWhatDoesNotFit) {

@@ -13,7 +13,8 @@ int GameBadgesPerRow = 16;
 std::string WindowTitle;
 void (*GameAssetLoader)() = nullptr;
 std::string GameActionLetters;
-bool (*GameResimulator)(const InputScript&, RunOutcome&) = nullptr;
+void (*GameResimulator)(RunCheck&, size_t) = nullptr;
+bool GameKeepsReplays = false;
 int GameLogo = 0;
 
 int CurrentScore = 0;
@@ -43,7 +44,18 @@ void HostGame(const GameDescription& game) {
   GameAssetLoader = game.loadAssets;
   GameActionLetters = game.actionLetters;
   GameResimulator = game.resimulate;
+  GameKeepsReplays = game.keepsReplays;
   WindowTitle = MakeWindowTitle();
+}
+
+bool ResimulateRun(const InputScript& run, RunOutcome& outcome) {
+  if (!GameResimulator) return false;
+  RunCheck check;
+  check.run = run;
+  // Each slice steps a frame at least or ends the check.
+  for (size_t slice = 0; !check.done && slice <= run.frames.size(); ++slice) GameResimulator(check, MaxScriptFrames);
+  outcome = check.outcome;
+  return check.ran;
 }
 
 std::string GameFolder() {

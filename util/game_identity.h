@@ -24,9 +24,13 @@ struct GameDescription {
   void (*loadAssets)() = nullptr;   // run by every display set-up after the common assets
   // Stored inputs (util/input_script.h): the letters of the game's actions,
   // and the re-simulation of a stored run through the game's own step,
-  // headless (false when the game cannot run it, e.g. without its images).
+  // headless: steps check by at most `frames` frames of play, touching
+  // nothing of the live game, the screen or the shared random numbers.
   std::string actionLetters;
-  bool (*resimulate)(const InputScript& run, RunOutcome& outcome) = nullptr;
+  void (*resimulate)(RunCheck& check, size_t frames) = nullptr;
+  // Whether every record gets a replay of its game (saved with it, and
+  // offered on the Hiscore page); a game without shows no replay line.
+  bool keepsReplays = false;
 };
 
 // ---- whole run: the hosted game's constants, set by HostGame
@@ -41,7 +45,8 @@ extern int GameBadgesPerRow;
 extern std::string WindowTitle;
 extern void (*GameAssetLoader)();
 extern std::string GameActionLetters;   // the stored inputs' letters, "LRZJ"
-extern bool (*GameResimulator)(const InputScript& run, RunOutcome& outcome);
+extern void (*GameResimulator)(RunCheck& check, size_t frames);
+extern bool GameKeepsReplays;
 // The title screen's logo, an image handle loaded by the game (0 while none).
 extern int GameLogo;
 
@@ -57,6 +62,10 @@ extern std::vector<int> CurrentBest;   // 31 counters, entries 1-30 used
 
 // Takes the game's constants and its asset loader, and makes WindowTitle.
 void HostGame(const GameDescription& game);
+
+// A stored run re-simulated whole at once (tools and tests): false when the
+// game cannot run it.
+bool ResimulateRun(const InputScript& run, RunOutcome& outcome);
 
 // The game's own folder inside Files/: the week as three digits, then "/".
 std::string GameFolder();

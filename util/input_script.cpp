@@ -61,28 +61,42 @@ std::string FlagsWord(uint32_t mask, const std::string& letters) {
   return word.empty() ? "-" : word;
 }
 
+InputScriptReader::InputScriptReader(const std::string& letters, InputScript& script)
+    : letters_(letters), script_(script) {
+  script_ = InputScript{};
+}
+
+bool InputScriptReader::Take(const std::string& line) {
+  if (!error.empty()) return false;
+  ++lines_;
+  const auto refuse = [this](const std::string& why) {
+    error = "line " + std::to_string(lines_) + ": " + why;
+    script_ = InputScript{};
+    return false;
+  };
+  const bool blank = line.find_first_not_of(" \t") == std::string::npos;
+  if (blank || line[0] == '#') {
+    if (++otherLines_ > MaxScriptOtherLines) return refuse("more comments and empty lines than a stored input has");
+    std::string key, value;
+    if (!blank && script_.notes.size() < MaxScriptNotes && line.size() <= MaxNoteBytes && ReadNote(line, key, value))
+      script_.notes.emplace_back(key, value);
+    return true;
+  }
+  size_t count = 0;
+  uint32_t mask = 0;
+  if (!ReadRun(line, letters_, MaxScriptFrames - script_.frames.size(), count, mask))
+    return refuse("expected FRAMES FLAGS, at most four hours in all");
+  script_.frames.insert(script_.frames.end(), count, mask);
+  return true;
+}
+
 bool ReadInputScript(const std::vector<std::string>& lines, const std::string& letters, InputScript& script,
                      std::string& error) {
-  script = InputScript{};
-  error.clear();
-  for (size_t n = 0; n < lines.size(); ++n) {
-    const std::string& line = lines[n];
-    if (line.find_first_not_of(" \t") == std::string::npos) continue;
-    if (line[0] == '#') {
-      std::string key, value;
-      if (ReadNote(line, key, value)) script.notes.emplace_back(key, value);
-      continue;
-    }
-    size_t count = 0;
-    uint32_t mask = 0;
-    if (!ReadRun(line, letters, MaxScriptFrames - script.frames.size(), count, mask)) {
-      error = "line " + std::to_string(n + 1) + ": expected FRAMES FLAGS, at most four hours in all";
-      script = InputScript{};
-      return false;
-    }
-    script.frames.insert(script.frames.end(), count, mask);
-  }
-  return true;
+  InputScriptReader reader(letters, script);
+  for (const std::string& line : lines)
+    if (!reader.Take(line)) break;
+  error = reader.error;
+  return error.empty();
 }
 
 std::vector<std::string> InputScriptLines(const InputScript& script, const std::string& letters) {
@@ -114,12 +128,20 @@ void SetScriptNote(InputScript& script, const std::string& key, const std::strin
   script.notes.emplace_back(key, value);
 }
 
-plat::FileResult ReadInputScriptFile(const std::string& path, std::vector<std::string>& lines) {
-  // A line per frame at most, each a few bytes: four hours fit well inside.
-  constexpr size_t kMaxScriptBytes = size_t{32} << 20;
-  lines.clear();
-  const plat::FileResult read =
-      plat::ReadLines(path, kMaxScriptBytes, [&lines](const std::string& line) { lines.push_back(line); });
-  if (!read) lines.clear();
+size_t MaxScriptFileBytes(const std::string& letters) {
+  // "1 " + every letter + CR LF for each frame, and 64 KB of notes.
+  return MaxScriptFrames * (letters.size() + 4) + (size_t{64} << 10);
+}
+
+plat::FileResult ReadInputScriptFile(const std::string& path, const std::string& letters, InputScript& script) {
+  InputScriptReader reader(letters, script);
+  plat::FileResult read = plat::ReadLinesUntil(path, MaxScriptFileBytes(letters),
+                                               [&reader](const std::string& line) { return reader.Take(line); });
+  if (read && reader.error.empty() && read.skippedLines > 0) reader.error = "a line too long to be stored input";
+  if (read && !reader.error.empty()) {
+    read.ok = false;
+    read.reason = reader.error;
+  }
+  if (!read) script = InputScript{};
   return read;
 }

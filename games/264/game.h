@@ -26,7 +26,12 @@ void PlayGame();
 // values of the game in progress are as before afterwards; nothing is
 // recorded.
 void PlayStoredRun(const InputScript& run, const PlaybackHooks& hooks);
-// The same run headless, for the framework's checks (DescribeGame hands it over).
+// The same run headless, for the framework's checks (DescribeGame hands it
+// over): a slice of at most `frames` frames at a time, in a state of its own
+// swapped in and out, so the live game, the screen's tint and draw state and
+// the shared random numbers are as before.
+void ResimulateSlice(RunCheck& check, size_t frames);
+// The whole run headless at once, for tools and tests.
 bool ResimulateStoredRun(const InputScript& run, RunOutcome& outcome);
 
 // The letters of the actions in stored inputs: left, right, run, jump.
@@ -43,6 +48,7 @@ inline GameDescription DescribeGame() {
   game.badgesPerRow = 16;
   game.loadAssets = LoadGameAssets;
   game.actionLetters = ActionLetters;
-  game.resimulate = ResimulateStoredRun;
+  game.resimulate = ResimulateSlice;
+  game.keepsReplays = true;
   return game;
 }

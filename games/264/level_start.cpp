@@ -59,8 +59,12 @@ void DrawStatusTexts() {
 bool LevelScreenShown = false;
 
 void StartLevel(int level, int reason, bool shown) {
-  ChooseBackdropTarget();
-  ResetDrawState();
+  // Headless (a replay's check, a tool) it leaves the screen's tint, its
+  // draw state and the shared random numbers alone.
+  if (shown) {
+    ChooseBackdropTarget();
+    ResetDrawState();
+  }
   // Past the sheet's last cell only an exit leads: that is its end.
   if (level < 1 || (level > 400 && reason != 1)) return;
 

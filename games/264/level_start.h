@@ -22,7 +22,8 @@ void ChooseBackdropTarget();
 // a completion cell, a cell without a start or the end of the sheet shows
 // the completion screen and sets GameState to 993. shown: draws and
 // presents the screen and waits 1.2 s (1.5 s for the completion), with
-// effect 7; otherwise none of that, for headless stepping.
+// effect 7, after a new backdrop tint; otherwise none of that, for headless
+// stepping.
 void StartLevel(int level, int reason, bool shown = true);
 // Set by StartLevel when it showed a screen; the play frame clears it.
 extern bool LevelScreenShown;

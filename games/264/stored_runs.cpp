@@ -1,11 +1,15 @@
 #include "stored_runs.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <list>
+#include <memory>
 #include <string>
 
 #include "game.h"
 #include "game_assets.h"
 #include "level_start.h"
+#include "display/notices.h"
 #include "platform/platform.h"
 
 std::vector<uint32_t> RecordedFrames;
@@ -18,7 +22,7 @@ int NoteNumber(const InputScript& run, const char* key, int fallback) {
 }
 
 // The values of the game in progress that the framework keeps (the score,
-// the mode): a playback or a re-simulation leaves them as it found them.
+// the mode): a playback leaves them as it found them.
 struct GameValues {
   int score = CurrentScore, mode = CurrentGameMode, level = CurrentLevel, flags = CurrentGameFlags,
       badges = CurrentBadges;
@@ -26,6 +30,34 @@ struct GameValues {
   void Restore() const {
     CurrentScore = score, CurrentGameMode = mode, CurrentLevel = level, CurrentGameFlags = flags;
     CurrentBadges = badges, CurrentBest = best;
+  }
+};
+
+// Everything a headless frame of play reads or writes: the game's state of
+// one game and one level, the framework's values of the game in progress,
+// and what a frame leaves for the screen. A check's slices swap theirs in
+// and the live one back, so a demo or a game between two slices and the
+// check never see each other.
+struct PlayState {
+  GameValues values;
+  int gameState = GameState, lives = Lives, levelNumber = LevelNumber, deathCount = DeathCount;
+  std::vector<int> grid = LevelGrid, timers = TileTimers;
+  int playerX = PlayerX, playerY = PlayerY, playerAnim = PlayerAnim, speedX = SpeedX, speedY = SpeedY,
+      facing = Facing, gravityTick = GravityTick, jumpWindow = JumpWindow, jumpHeld = JumpHeld,
+      deathTimer = DeathTimer, pickupsNow = PickupsNow, pickupsBefore = PickupsBefore, swingPhase = SwingPhase,
+      cycleA = CycleA, cycleB = CycleB;
+  std::vector<int> effects = FrameEffects;
+  std::list<ore> popups = PopupList;
+  void Restore() const {
+    values.Restore();
+    GameState = gameState, Lives = lives, LevelNumber = levelNumber, DeathCount = deathCount;
+    LevelGrid = grid, TileTimers = timers;
+    PlayerX = playerX, PlayerY = playerY, PlayerAnim = playerAnim, SpeedX = speedX, SpeedY = speedY;
+    Facing = facing, GravityTick = gravityTick, JumpWindow = jumpWindow, JumpHeld = jumpHeld;
+    DeathTimer = deathTimer, PickupsNow = pickupsNow, PickupsBefore = pickupsBefore, SwingPhase = swingPhase;
+    CycleA = cycleA, CycleB = cycleB;
+    FrameEffects = effects;
+    PopupList = popups;
   }
 };
 
@@ -65,19 +97,43 @@ InputScript RecordedRun() {
   return run;
 }
 
+void ResimulateSlice(RunCheck& check, size_t frames) {
+  if (check.done) return;
+  const int level = StartOf(check.run);
+  if (level == 0 || NoteNumber(check.run, "Mode", 0) != 0 || !MissingGameImage().empty()) {
+    check.done = true;
+    check.ran = false;
+    check.state.reset();
+    return;
+  }
+  const PlayState live;
+  if (check.state) {
+    static_cast<const PlayState*>(check.state.get())->Restore();
+  } else {
+    CurrentGameMode = 0;
+    StartGameHeadless(level);
+  }
+  const size_t end = check.stepped + std::min(frames, check.run.frames.size() - check.stepped);
+  for (; check.stepped < end && GameState == 0; ++check.stepped) StepPlay(HeldOfMask(check.run.frames[check.stepped]));
+  if (GameState != 0 || check.stepped == check.run.frames.size()) {
+    check.outcome.score = CurrentScore;
+    check.outcome.level = LevelNumber;
+    check.outcome.lives = Lives;
+    check.outcome.state = GameState;
+    check.done = check.ran = true;
+    check.state.reset();
+  } else {
+    check.state = std::make_shared<PlayState>();
+  }
+  live.Restore();
+}
+
 bool ResimulateStoredRun(const InputScript& run, RunOutcome& outcome) {
-  const int level = StartOf(run);
-  if (level == 0 || NoteNumber(run, "Mode", 0) != 0 || !MissingGameImage().empty()) return false;
-  const GameValues kept;
-  CurrentGameMode = 0;
-  StartGameHeadless(level);
-  for (size_t f = 0; f < run.frames.size() && GameState == 0; ++f) StepPlay(HeldOfMask(run.frames[f]));
-  outcome.score = CurrentScore;
-  outcome.level = LevelNumber;
-  outcome.lives = Lives;
-  outcome.state = GameState;
-  kept.Restore();
-  return true;
+  RunCheck check;
+  check.run = run;
+  while (!check.done) ResimulateSlice(check, MaxScriptFrames);
+  outcome = check.outcome;
+  return check.ran;
 }
 
 void PlayStoredRun(const InputScript& run, const PlaybackHooks& hooks) {

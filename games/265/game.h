@@ -26,9 +26,10 @@ void LoadGameAssets();
 // screen with PauseState 1 and returns when the game is over.
 void PlayGame();
 // A stored run (a record's replay, a level's demo) played in the real play
-// loop. Moonpail keeps no runs, so it plays none; a game that records its
-// input plays it here (see week 264) and names its action letters and its
-// headless re-simulation in DescribeGame.
+// loop. Moonpail keeps no runs, so it plays none and its records show no
+// replay line; a game that records its input plays it here (see week 264)
+// and names its action letters, its headless re-simulation and
+// keepsReplays in DescribeGame.
 void PlayStoredRun(const InputScript& run, const PlaybackHooks& hooks);
 
 // The game's constants.

@@ -92,6 +92,14 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
 
 FileResult ReadLines(const std::string& path, size_t maxBytes,
                      const std::function<void(const std::string&)>& take) {
+  return ReadLinesUntil(path, maxBytes, [&take](const std::string& line) {
+    take(line);
+    return true;
+  });
+}
+
+FileResult ReadLinesUntil(const std::string& path, size_t maxBytes,
+                          const std::function<bool(const std::string&)>& take) {
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return FileFailure("cannot open it", errno);
   struct stat st{};
@@ -108,7 +116,8 @@ FileResult ReadLines(const std::string& path, size_t maxBytes,
     std::fclose(f);
     return tooLarge(static_cast<uint64_t>(st.st_size));
   }
-  LineSplitter splitter(kMaxLineBytes, take);
+  bool refused = false;
+  LineSplitter splitter(kMaxLineBytes, [&](const std::string& line) { refused = refused || !take(line); });
   char buf[65536];
   size_t total = 0;
   FileResult result;
@@ -123,11 +132,12 @@ FileResult ReadLines(const std::string& path, size_t maxBytes,
       break;
     }
     splitter.Feed(buf, n);
+    if (refused) break;
   }
   if (result.ok && std::ferror(f)) result = FileFailure("reading failed", errno);
   std::fclose(f);
   if (!result.ok) return result;
-  splitter.Finish();
+  if (!refused) splitter.Finish();
   result.skippedLines = splitter.skipped;
   return result;
 }

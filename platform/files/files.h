@@ -30,6 +30,10 @@ bool CreateEmptyFile(const std::string& path);
 constexpr size_t kMaxLineBytes = size_t{2} << 20;
 FileResult ReadLines(const std::string& path, size_t maxBytes,
                      const std::function<void(const std::string&)>& take);
+// The same, until take refuses a line (returns false): the rest of the file
+// is not read, and the result is ok, so a reader that has seen enough stops.
+FileResult ReadLinesUntil(const std::string& path, size_t maxBytes,
+                          const std::function<bool(const std::string&)>& take);
 // Writes the lines, each followed by CR LF, as a whole: into a temporary file
 // of its own beside the target, flushed to the disk and renamed over the
 // target, so a failed or killed write keeps the old file and two writers
