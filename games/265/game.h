@@ -30,6 +30,10 @@ void PlayGame();
 // input plays it here (see week 264) and names its action letters and its
 // headless re-simulation in DescribeGame.
 void PlayStoredRun(const InputScript& run, const PlaybackHooks& hooks);
+// The title's attract mode, after 30 seconds without input: the next demo
+// as a stored run for PlayStoredRun; false when there is none. Moonpail has
+// none; week 264 shows how a game ships its demos and picks the next.
+bool NextDemo(InputScript& run);
 
 // The game's constants.
 inline GameDescription DescribeGame() {
