@@ -47,7 +47,7 @@ TEST(Teaching, EachRuleHasItsLessonEarlyInTheNight) {
     std::string mentions;   // empty: no lesson then
   } const cases[] = {
       {1, "drops (" + std::to_string(kDropPoints) + ") and stars (" + std::to_string(kStarPoints) + ")"},
-      {8, "in a row pay more"},
+      {8, "chain of catches pays more"},
       {8, "breaks the chain"},
       {15, "costs a heart"},
       {15, "Dawn pays " + std::to_string(kDawnPointsPerHeart) + " for every heart left"},
