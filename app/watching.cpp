@@ -1,7 +1,6 @@
 #include "app/watching.h"
 
 #include <string>
-#include <vector>
 
 #include "app/front_end.h"
 #include "app/title_pages.h"
@@ -14,8 +13,6 @@
 #include "scores/replay_file.h"
 #include "screens/score_display.h"
 #include "settings/controls.h"
-
-int NextDemoLevel = 0;
 
 namespace {
 // Inputs held when the run started end it only once released and pressed again.
@@ -89,17 +86,8 @@ void WatchRecord(const Scores& record) {
 }
 
 bool PlayDemo() {
-  const std::vector<std::string> demos = plat::ListFiles(DemoFolderName, ".keys");
-  if (demos.empty()) return false;
-  if (NextDemoLevel < 1 || NextDemoLevel > static_cast<int>(demos.size()))
-    NextDemoLevel = plat::RandomInt(1, static_cast<int>(demos.size()));
-  const int level = NextDemoLevel;
-  NextDemoLevel = level % static_cast<int>(demos.size()) + 1;
-
   InputScript run;
-  if (!ReadInputScriptFile(DemoFolderName + demos[static_cast<size_t>(level - 1)], GameActionLetters, run))
-    return false;
-  SetScriptNote(run, "Level", std::to_string(level));
+  if (!NextDemo(run)) return false;
   PlaybackHooks hooks;
   hooks.drawOver = DrawDemoCaption;
   hooks.stop = DemoStop;

@@ -33,6 +33,11 @@ void PlayStoredRun(const InputScript& run, const PlaybackHooks& hooks);
 void ResimulateSlice(RunCheck& check, size_t frames);
 // The whole run headless at once, for tools and tests.
 bool ResimulateStoredRun(const InputScript& run, RunOutcome& outcome);
+// The title's attract mode, after 30 seconds without input: the next demo
+// as a stored run for PlayStoredRun, its notes saying where it starts;
+// false when the game has none to show. Which demos there are and the
+// order they come in are the game's own (here: title_demos.h).
+bool NextDemo(InputScript& run);
 
 // The letters of the actions in stored inputs: left, right, run, jump.
 inline constexpr char ActionLetters[] = "LRZJ";

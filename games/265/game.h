@@ -31,6 +31,10 @@ void PlayGame();
 // and names its action letters, its headless re-simulation and
 // keepsReplays in DescribeGame.
 void PlayStoredRun(const InputScript& run, const PlaybackHooks& hooks);
+// The title's attract mode, after 30 seconds without input: the next demo
+// as a stored run for PlayStoredRun; false when there is none. Moonpail has
+// none; week 264 shows how a game ships its demos and picks the next.
+bool NextDemo(InputScript& run);
 
 // The game's constants.
 inline GameDescription DescribeGame() {

@@ -10,6 +10,7 @@
 #include "night_rules.h"
 #include "platform/platform.h"
 #include "sprites.h"
+#include "teaching.h"
 
 namespace {
 void DrawSprite(int cell, int x, int y) { DrawBudgetedImage(GameSprites, FieldLeft() + x, FieldTop() + y, cell, 1); }
@@ -52,10 +53,23 @@ void DrawScoreAndHearts() {
   SelectFont(1, 5);
   SetDrawColour(255, 255, 255);
   DrawTextAligned(FieldLeft() + 24, FieldTop() + 16, "Score : " + std::to_string(CurrentScore), 0, 0);
-  if (Chain >= 10) {
+  // The chain counts from its second catch, so the player sees it grow to
+  // the first multiplier the teaching promised.
+  if (Chain >= 2) {
+    const int times = CatchPoints(1, Chain);
     SetDrawColour(140, 210, 255);
-    DrawTextAligned(FieldLeft() + 24, FieldTop() + 72, "Chain x" + std::to_string(CatchPoints(1, Chain)), 0, 0);
+    DrawTextAligned(FieldLeft() + 24, FieldTop() + 72,
+                    "Chain " + std::to_string(Chain) + (times > 1 ? "  x" + std::to_string(times) : ""), 0, 0);
   }
+  // The night's clock in words beside the moon: seconds left until dawn,
+  // warmer over the last ten.
+  const int secondsLeft = (kNightFrames - NightFrame + 59) / 60;
+  if (secondsLeft <= 10) SetDrawColour(255, 220, 120);
+  else SetDrawColour(255, 255, 255);
+  DrawTextAligned(FieldLeft() + kFieldWidth / 2, FieldTop() + 16,
+                  "Dawn in " + std::to_string(secondsLeft / 60) + (secondsLeft % 60 < 10 ? ":0" : ":") +
+                      std::to_string(secondsLeft % 60),
+                  1, 0);
   ResetDrawState();
   SetDrawScale(3);
   for (int i = 0; i < kStartHearts; ++i)
@@ -77,12 +91,13 @@ void DrawNight() {
   }
   for (int x = 0; x < kFieldWidth; x += kBoxSize) DrawSprite(sprite::Ground, x, kGroundY);
   DrawPip();
+  DrawTeaching();
   DrawScoreAndHearts();
   ResetDrawState();
 }
 
-void DrawNightEnd(const std::string& text) {
-  const int cx = VirtualWidth / 2, cy = VirtualHeight / 2;
+void DrawNightEnd(const std::string& text, int cy) {
+  const int cx = VirtualWidth / 2;
   ResetDrawState();
   plat::SetFont(FontSlots[5]);
   SetDrawColour(8, 8, 8);

@@ -1,5 +1,6 @@
-// The picture of a night: the sky over the backdrop, the moon as the clock,
-// the fallers, Pip, the ground and the score and hearts. Draws only; the
+// The picture of a night: the sky over the backdrop, the moon and the
+// seconds to dawn as the clock, the fallers, Pip, the ground, the lessons
+// (teaching.h), the score, the chain and the hearts. Draws only; the
 // rules are in night_rules.h.
 #pragma once
 
@@ -12,5 +13,5 @@ int FieldTop();
 // The whole field as the state stands, into the open frame.
 void DrawNight();
 
-// `text` large in the middle of the frame, over the night (its end).
-void DrawNightEnd(const std::string& text);
+// `text` large, centred across the frame at canvas row cy (the end's title).
+void DrawNightEnd(const std::string& text, int cy);

@@ -1,7 +1,8 @@
 // One game: the night's frames through the framework's frame routine, then
-// its end and the score record. A NEW WEEK keeps this shape: start, loop of
-// BeginFrame / rules / drawing / EndFrame until the game ends or EndFrame
-// reports "Quit" from the pause menu, then RecordFinishedGame.
+// its end screen and the score record. A NEW WEEK keeps this shape: start,
+// loop of BeginFrame / rules / drawing / EndFrame until the game ends or
+// EndFrame reports "Quit" from the pause menu, the end shown (night_end.h),
+// then RecordFinishedGame.
 #include <algorithm>
 
 #include "audio/sfx.h"
@@ -10,6 +11,7 @@
 #include "game.h"
 #include "game_assets.h"
 #include "night_draw.h"
+#include "night_end.h"
 #include "night_rules.h"
 #include "platform/platform.h"
 #include "screens/finished_game.h"
@@ -29,8 +31,10 @@ PipInput ReadPipInput() {
 float PanOf(int x) { return static_cast<float>(x) / kFieldWidth * 2 - 1; }
 
 // Scores, sounds and shows what the rules did this frame. The score rises
-// through the framework's pop-ups (AddScorePopup adds the points).
-void AnswerEvents(const std::vector<NightEvent>& events) {
+// through the framework's pop-ups (AddScorePopup adds the points), except
+// the dawn's, which the end screen counts; returned, 0 on any other frame.
+int AnswerEvents(const std::vector<NightEvent>& events) {
+  int dawnBonus = 0;
   for (const NightEvent& e : events) {
     const int x = FieldLeft() + e.x, y = FieldTop() + e.y;
     switch (e.kind) {
@@ -45,12 +49,13 @@ void AnswerEvents(const std::vector<NightEvent>& events) {
       case EventKind::Hit: PlaySfx(3, 1, 1, PanOf(e.x)); break;
       case EventKind::Miss: PlaySfx(4, 1, 0.7f, PanOf(e.x)); break;
       case EventKind::Dawn:
-        if (e.points > 0) AddScorePopup(e.points, x, y - 64, 255, 255, 255);
+        dawnBonus = e.points;
         PlaySfx(5, 1, 1, 0);
         break;
       case EventKind::Lost: PlaySfx(6, 1, 1, 0); break;
     }
   }
+  return dawnBonus;
 }
 }  // namespace
 
@@ -64,35 +69,29 @@ void PlayGame() {
   }
   StartNight(plat::Millis());
   DebugLog("Night Begins");
+  int dawnBonus = 0;
   while (NightState == NightEnd::None) {
     BeginFrame(1);
-    AnswerEvents(StepNight(ReadPipInput()));
+    dawnBonus = AnswerEvents(StepNight(ReadPipInput()));
     DrawNight();
     // The frame end shows the pop-ups, paces the frame and opens the pause
     // menu on Escape; 99 is its "Quit".
     if (EndFrame(0) == 99) NightState = NightEnd::Quit;
   }
-  // The night's end stays on screen for a moment, still through the frame
-  // routine (so slow-system mode and the settings panel work as in play);
-  // with PauseState 0 Escape opens no pause menu over it.
-  PauseState = 0;
-  const std::string ending = NightState == NightEnd::Dawn ? "Dawn!" : "Game Over";
-  const uint32_t endStart = plat::Millis();
-  do {
-    BeginFrame(1);
-    DrawNight();
-    DrawNightEnd(ending);
-    EndFrame(0);
-  } while (plat::Millis() - endStart < (NightState == NightEnd::Quit ? 800u : 1800u));
+  const char* how = NightState == NightEnd::Dawn ? "dawn" : NightState == NightEnd::Lost ? "hearts lost" : "quit";
+  DebugLog(std::string("Night Ends : ") + how);
+  // How it ended, on a screen of its own, still through the frame routine
+  // (so slow-system mode and the settings panel work as in play).
+  ShowNightEnd(dawnBonus);
 
   CurrentBadges = NightBadges(CurrentScore);
   CurrentBest[1] = DropsCaught;
   CurrentBest[2] = StarsCaught;
   CurrentBest[3] = BestChain;
   CurrentBest[30] = NightState == NightEnd::Dawn ? 1 : 0;   // the Hiscore page shows "Complete!"
-  const char* how = NightState == NightEnd::Dawn ? "dawn" : NightState == NightEnd::Lost ? "hearts lost" : "quit";
   DebugLog("Night Over : " + std::to_string(CurrentScore) + " points, " + how);
   RecordFinishedGame(NightState == NightEnd::Quit ? 1 : 0);
 }
 
 void PlayStoredRun(const InputScript&, const PlaybackHooks&) {}
+bool NextDemo(InputScript&) { return false; }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The shipped program played once in a real window under Xvfb, driven by
 # xdotool: its titled window and log banner, the title, one whole game (with
-# the pause menu opened and left on the way), the name entry, the record in
-# the score file and on the Hiscore page, the farewell and exit code 0.
+# the pause menu opened and left on the way), its end screen, the name
+# entry, the record in the score file and on the Hiscore page, the farewell
+# and exit code 0.
 #
 # A NEW WEEK: the title comes from game.h; change the play in the middle
 # (the keys, the log lines waited for, how long a game lasts).
@@ -45,15 +46,22 @@ press Escape
 sleep 1.5
 kill -0 "$game_pid" 2>/dev/null || fail "$name: the program died in the pause menu"
 press Escape
-wait_for_log_matching "Night Over : [0-9]+ points, .*" 150 || fail "$name: the night never ended"
+wait_for_log_matching "Night Ends : .*" 150 || fail "$name: the night never ended"
 lasted=$(( $(date +%s) - began ))
-ending=$(tr -d '\r' < "$log" | sed -n 's/^Night Over : [0-9]* points, //p')
+ending=$(tr -d '\r' < "$log" | sed -n 's/^Night Ends : //p')
 # The second Escape leaves the pause menu: a menu that quit ends the night
 # as "quit". A night that reaches dawn lasts its 45 seconds; one whose
 # hearts are all lost (the falling things come at random) ends sooner.
 [ "$ending" != "quit" ] || fail "$name: the pause menu quit the night"
 [ "$ending" != "dawn" ] || [ "$lasted" -ge 44 ] || fail "$name: dawn after $lasted s"
 
+# The end screen ("Dawn!" counting the hearts, or "All Hearts Lost") waits
+# for a key: the score is not taken before it, then Return goes on.
+sleep 4
+kill -0 "$game_pid" 2>/dev/null || fail "$name: the program died on the end screen"
+grep -q "^Night Over" <(tr -d '\r' < "$log") && fail "$name: the end screen went on by itself"
+press Return
+wait_for_log_matching "Night Over : [0-9]+ points, $ending" 10 || fail "$name: the end screen never went on"
 sleep 1   # the name entry follows the log line
 for _ in 1 2 3 4 5 6; do press BackSpace; done   # the offered "Player"
 xdotool type --delay 150 "Smoke"
