@@ -51,7 +51,7 @@ int ShellEndFrame(int showPointer) {
 
   const bool shown = FrameToggle == 0 || Settings.SlowSystem == 0;
   if (shown) {
-    OfferClipFrame();
+    OfferClipFrame(Settings.SlowSystem != 0);
     if (plat::KeyHit(vk::F11)) TakeScreenshot();
     if (plat::KeyHit(vk::F10)) SaveClip();
     if (plat::KeyDown(vk::Escape) && PauseState == 1) {

@@ -32,6 +32,7 @@ std::vector<uint8_t> Picture;   // the frame drawn small, in the palette; reused
 void KeepDrawnCopy(const uint8_t* rgba, uint32_t at) {
   ToClipPalette(rgba, Width, Height, Picture.data());
   Ring.Keep(Picture.data(), at);
+  Ring.DropOlderThan(ClipLengthMs);
 }
 
 // Waits until the copy started last is kept: the ring and the palette
@@ -75,13 +76,14 @@ std::vector<plat::GifFrame> ClipFrames(std::vector<uint8_t>& pictures) {
   pictures = Ring.Pictures(first);
   const size_t size = static_cast<size_t>(Width) * Height;
   const uint32_t start = Ring.KeptAt(first);
+  // The newest is shown for the clip's mean time a frame.
+  const uint32_t end = held - first > 1 ? newest - start + (newest - start) / static_cast<uint32_t>(held - first - 1)
+                                        : 50;
   for (int i = first; i < held; ++i) {
     plat::GifFrame frame;
     frame.pixels = pictures.data() + static_cast<size_t>(i - first) * size;
-    if (i + 1 < held) {
-      const uint32_t from = Ring.KeptAt(i) - start, to = Ring.KeptAt(i + 1) - start;
-      frame.delayCs = static_cast<int>((to + 5) / 10 - (from + 5) / 10);
-    }
+    const uint32_t from = Ring.KeptAt(i) - start, to = i + 1 < held ? Ring.KeptAt(i + 1) - start : end;
+    frame.delayCs = static_cast<int>((to + 5) / 10 - (from + 5) / 10);
     if (frame.delayCs < 2) frame.delayCs = 2;   // viewers slow anything shorter down to a tenth
     frames.push_back(frame);
   }
@@ -100,7 +102,7 @@ void SetClipCapture(bool on) {
   plat::NoteFrameDrawing(on);
 }
 
-void OfferClipFrame() {
+void OfferClipFrame(bool everyFrame) {
   if (!CaptureOn) return;
   ++ShownSinceKept;
   const uint32_t now = plat::Millis();
@@ -108,7 +110,7 @@ void OfferClipFrame() {
   LastOfferedAt = now;
   // Every third frame at 60 a second; on a slower machine the frame nearest
   // each 50 ms mark, so the clip keeps its 20 frames a second.
-  if (CopiedAny && ShownSinceKept < 3 && now + interval / 2 < LastKeptAt + 50) return;
+  if (CopiedAny && !everyFrame && ShownSinceKept < 3 && now + interval / 2 < LastKeptAt + 50) return;
   OfferedMark = plat::MarkFrameForCopy();
   OfferedAt = now;
 }

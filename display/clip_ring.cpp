@@ -78,20 +78,25 @@ void ClipRing::Keep(const uint8_t* picture, uint32_t at) {
     return;
   }
   MakeChange(newestPicture_.data(), picture, pixels_, scratch_);
-  if (held_ == capacity_) {
-    // The second oldest becomes the one held whole.
-    Kept& second = ring_[static_cast<size_t>((oldest_ + 1) % capacity_)];
-    ApplyChange(oldestPicture_.data(), second.change);
-    second.change = std::vector<uint8_t>();
-    oldest_ = (oldest_ + 1) % capacity_;
-    --held_;
-  }
+  if (held_ == capacity_) DropOldest();
   Kept& kept = ring_[static_cast<size_t>((oldest_ + held_) % capacity_)];
   // A copy of its own size: a large change once must not keep its room.
   kept.change = std::vector<uint8_t>(scratch_.begin(), scratch_.end());
   kept.at = at;
   ++held_;
   std::memcpy(newestPicture_.data(), picture, pixels_);
+}
+
+void ClipRing::DropOldest() {
+  Kept& second = ring_[static_cast<size_t>((oldest_ + 1) % capacity_)];
+  ApplyChange(oldestPicture_.data(), second.change);
+  second.change = std::vector<uint8_t>();
+  oldest_ = (oldest_ + 1) % capacity_;
+  --held_;
+}
+
+void ClipRing::DropOlderThan(uint32_t ms) {
+  while (held_ > 1 && Nth(held_ - 1).at - Nth(0).at > ms) DropOldest();
 }
 
 uint32_t ClipRing::KeptAt(int i) const { return Nth(i).at; }

@@ -17,6 +17,10 @@ class ClipRing {
   // Keeps the picture (pixels bytes) kept at the given moment; when the
   // ring is full the oldest goes.
   void Keep(const uint8_t* picture, uint32_t at);
+  // Lets the oldest pictures go while one is kept more than ms before the
+  // newest: the ring is long enough for the fastest rate, and a slower one
+  // must not hold more than its time's worth.
+  void DropOlderThan(uint32_t ms);
   int Held() const { return held_; }
   // When the i-th held picture (0 the oldest) was kept.
   uint32_t KeptAt(int i) const;
@@ -32,6 +36,8 @@ class ClipRing {
     uint32_t at = 0;
   };
   const Kept& Nth(int i) const { return ring_[static_cast<size_t>((oldest_ + i) % capacity_)]; }
+  // The second oldest becomes the one held whole.
+  void DropOldest();
 
   size_t pixels_ = 0;
   int capacity_ = 0, oldest_ = 0, held_ = 0;

@@ -76,3 +76,29 @@ TEST(ClipRing, AStillPictureTakesLittleRoomAndAChangingOneNoMoreThanWhole) {
   }
   EXPECT_LE(ring.MemoryBytes(), (kCapacity + 3) * (kPixels + 64)) << "ten frames changing everywhere";
 }
+
+TEST(ClipRing, KeepsNoPictureOlderThanAskedAndTheRestExactly) {
+  // 30 a second into a ring long enough for 40: a second's worth stays.
+  ClipRing ring;
+  ring.Reset(kPixels, 40);
+  std::vector<Picture> kept;
+  std::vector<uint32_t> times;
+  Picture picture(kPixels, 0);
+  for (int n = 0; n < 100; ++n) {
+    kChanges[n % (sizeof kChanges / sizeof kChanges[0])].make(picture, n);
+    const uint32_t at = 5000 + static_cast<uint32_t>(n * 100 / 3);
+    ring.Keep(picture.data(), at);
+    ring.DropOlderThan(1000);
+    kept.push_back(picture);
+    times.push_back(at);
+    int within = 0;
+    for (uint32_t t : times) within += at - t <= 1000;
+    ASSERT_EQ(ring.Held(), within) << n;
+    EXPECT_EQ(ring.KeptAt(0), times[times.size() - static_cast<size_t>(within)]);
+    const std::vector<uint8_t> back = ring.Pictures(0);
+    for (int i = 0; i < within; ++i) {
+      const Picture& want = kept[kept.size() - static_cast<size_t>(within - i)];
+      ASSERT_TRUE(std::equal(want.begin(), want.end(), back.begin() + static_cast<long>(i * kPixels))) << n << " " << i;
+    }
+  }
+}
