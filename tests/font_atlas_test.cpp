@@ -62,4 +62,23 @@ TEST_F(FontAtlas, GlyphsDrawOnceNeededAndEveryHandleDrawsAsBefore) {
   EXPECT_EQ(plat::TextWidth(ascii + upper), width);
 }
 
+// A face's glyphs are rendered only as texts draw them, each once however
+// many handles, sizes' atlases or display set-ups draw it again: a title's
+// large face draws a dozen of its glyphs, and measuring renders none.
+TEST_F(FontAtlas, OnlyTheGlyphsDrawnAreRenderedEachOnce) {
+  const int before = plat::TestGlyphsRendered();
+  const int first = plat::LoadFont(face, 37), second = plat::LoadFont(face, 37);
+  ASSERT_NE(first, 0);
+  plat::SetFont(first);
+  EXPECT_GT(plat::TextWidth("Width of every glyph"), 0);
+  EXPECT_EQ(plat::TestGlyphsRendered(), before) << "measuring rendered glyphs";
+  ASSERT_GT(Lit(Shot(first, "A g")), 100u);
+  EXPECT_EQ(plat::TestGlyphsRendered(), before + 3) << "'A', ' ' and 'g'";
+  Shot(second, "gA  A");
+  Shot(first, "A g");
+  EXPECT_EQ(plat::TestGlyphsRendered(), before + 3) << "rendered again";
+  Shot(second, "Ag\xE9");
+  EXPECT_EQ(plat::TestGlyphsRendered(), before + 4) << "e acute";
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-// TrueType fonts rasterised anti-aliased by FreeType into one glyph atlas
+// TrueType fonts rendered anti-aliased by FreeType into one glyph atlas
 // per font and size, holding the Latin-1 glyphs drawn so far.
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -18,6 +18,7 @@
 namespace plat {
 namespace detail {
 int FontRasterisations = 0;
+int GlyphsRendered = 0;
 }  // namespace detail
 
 namespace {
@@ -33,18 +34,19 @@ struct Bitmap {
   std::vector<unsigned char> coverage;
 };
 
-// A font rasterised once, at its first use: its metrics and each glyph's
-// coverage, one byte a pixel. Every display set-up loads the same faces and
-// sizes again for its new renderer; their atlases are made from here instead
-// of rasterising again. Only the ASCII glyphs are rasterised until a text
-// with one of Latin-1's upper half (160-255) is drawn: the program's own
-// texts are ASCII, and those glyphs would double a large size's coverage.
+// A font measured once, at its first use: its advances and line height,
+// and the coverage (one byte a pixel) of each glyph drawn so far, rendered
+// when a text first needs it: the title's large faces draw a dozen or two
+// of their glyphs. Every display set-up loads the same faces and sizes again
+// for its new renderer; their atlases are made from here instead of
+// rendering again.
 struct Rasterised {
-  bool done = false;
-  bool upperHalf = false;    // glyphs 160-255 are rasterised too
-  detail::FontRec metrics;   // advances and offsets; no atlas, no places
-  std::vector<Bitmap> glyphs;
-  std::bitset<256> wanted;   // the glyphs any handle has drawn: atlases are made with these
+  bool done = false;         // measured (or found changed since it was checked)
+  bool measured = false;     // the face could be read
+  detail::FontRec metrics;   // advances; offsets of the glyphs rendered; no atlas, no places
+  std::vector<Bitmap> glyphs = std::vector<Bitmap>(256);
+  std::bitset<256> rendered;   // glyphs rendered, or with nothing to render
+  std::bitset<256> wanted;     // the glyphs any handle has drawn: atlases are made with these
 };
 struct FontKey {
   std::string path;
@@ -106,7 +108,8 @@ bool MakeAtlas(const Rasterised& r, detail::FontRec& font) {
   return true;
 }
 
-bool Rasterise(const std::string& path, int pixelSize, bool upperHalf, Rasterised* out);
+bool Measure(const FontKey& key, Rasterised& r);
+void RenderGlyphs(const FontKey& key, const std::bitset<256>& glyphs, Rasterised& r);
 
 // True when the file opens as a face FreeType can read.
 bool IsFontFile(const std::string& path) {
@@ -117,38 +120,31 @@ bool IsFontFile(const std::string& path) {
   return true;
 }
 
-// The font, rasterised at its first use, its atlas made anew whenever a
-// text needs glyphs it lacks. The rasterised fonts are never removed, so
-// the reference stays good.
+// The font, measured at its first use, its atlas made anew whenever a text
+// needs glyphs it lacks. The rasterised fonts are never removed, so the
+// reference stays good.
 int UploadFont(const FontKey& key, Rasterised& r) {
   detail::FontRec font;
-  font.prepareMetrics = [&r, path = key.path, size = key.pixelSize](detail::FontRec& f) {
+  font.prepareMetrics = [&r, &key](detail::FontRec& f) {
     if (!r.done) {
       r.done = true;
       // A file that changed since it was checked keeps the metrics empty.
       ++detail::FontRasterisations;
-      Rasterise(path, size, false, &r);
+      r.measured = Measure(key, r);
     }
     f.offsetX = r.metrics.offsetX;
     f.offsetY = r.metrics.offsetY;
     f.advance = r.metrics.advance;
     f.lineHeight = r.metrics.lineHeight;
   };
-  font.addGlyphs = [&r, path = key.path, size = key.pixelSize](detail::FontRec& f, const std::string& text) {
-    bool lacking = false, upper = false;
-    for (unsigned char c : text) {
-      lacking = lacking || !f.held[c];
-      upper = upper || c >= 160;
-    }
-    if (!lacking || r.glyphs.empty()) return;
-    if (upper && !r.upperHalf) {
-      Rasterised full;
-      if (Rasterise(path, size, true, &full)) {   // else the file changed: ASCII only
-        full.done = true;
-        full.wanted = r.wanted;
-        r = std::move(full);
-      }
-    }
+  font.addGlyphs = [&r, &key](detail::FontRec& f, const std::string& text) {
+    bool lacking = false;
+    for (unsigned char c : text) lacking = lacking || !f.held[c];
+    if (!lacking || !r.measured) return;
+    std::bitset<256> unrendered;
+    for (unsigned char c : text)
+      if (!r.rendered[c]) unrendered.set(c);
+    if (unrendered.any()) RenderGlyphs(key, unrendered, r);
     bool added = false;
     for (unsigned char c : text)
       if (!r.wanted[c] && r.glyphs[c].width > 0) {
@@ -156,6 +152,8 @@ int UploadFont(const FontKey& key, Rasterised& r) {
         added = true;
       }
     if (added || (f.held & r.wanted) != r.wanted) MakeAtlas(r, f);
+    f.offsetX = r.metrics.offsetX;
+    f.offsetY = r.metrics.offsetY;
     // Glyphs with no ink (a space, a code the face lacks) are held as nothing.
     for (unsigned char c : text)
       if (r.glyphs[c].width == 0) f.held.set(c);
@@ -163,23 +161,26 @@ int UploadFont(const FontKey& key, Rasterised& r) {
   return detail::AddFont(font);
 }
 
-// Rasterises the face at the size, its atlas with or without Latin-1's
-// upper half; false when the file is no usable font.
-bool Rasterise(const std::string& path, int pixelSize, bool upperHalf, Rasterised* out) {
-  using detail::FontRec;
-  if (!StartFreeType()) return false;
+// The face at the key's size, or null when the file is no usable font or no
+// longer the file the key names (the glyphs must match the metrics).
+FT_Face OpenSized(const FontKey& key) {
+  struct stat st {};
+  if (!StartFreeType() || stat(key.path.c_str(), &st) != 0 || st.st_size != key.bytes ||
+      st.st_mtim.tv_sec != key.modified || st.st_mtim.tv_nsec != key.modifiedNs)
+    return nullptr;
   FT_Face face = nullptr;
-  if (FT_New_Face(Library, path.c_str(), 0, &face) != 0) return false;
+  if (FT_New_Face(Library, key.path.c_str(), 0, &face) != 0) return nullptr;
   // The size asked for is the height of a line of text, as the framework's
   // layouts assume, not the em size: faces with tall ascenders and deep
   // descenders would otherwise spill into the next line.
+  const int pixelSize = key.pixelSize;
   FT_UInt em = static_cast<FT_UInt>(pixelSize);
   if (face->height > 0 && face->height > face->units_per_EM)
     em = static_cast<FT_UInt>(static_cast<long>(pixelSize) * face->units_per_EM / face->height);
   if (em < 1) em = 1;
   if (FT_Set_Pixel_Sizes(face, 0, em) != 0) {
     FT_Done_Face(face);
-    return false;
+    return nullptr;
   }
   // Faces whose capitals are tall for their line are brought down to the
   // proportions the layouts were drawn with: capitals about 62% of the size.
@@ -192,21 +193,49 @@ bool Rasterise(const std::string& path, int pixelSize, bool upperHalf, Rasterise
       FT_Set_Pixel_Sizes(face, 0, em);
     }
   }
-  FontRec font;
+  return face;
+}
+
+// Codes with a glyph: Latin-1 without its control codes.
+bool Printable(int ch) { return ch >= 32 && (ch < 127 || ch >= 160) && ch < 256; }
+
+// The face's line height and every glyph's advance (loading a glyph gives
+// its advance; only rendering gives its pixels); false when the file is no
+// usable font.
+bool Measure(const FontKey& key, Rasterised& r) {
+  FT_Face face = OpenSized(key);
+  if (!face) return false;
+  detail::FontRec font;
   const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
   const int descender = static_cast<int>(face->size->metrics.descender >> 6);
   font.lineHeight = ascender - descender;
+  for (int ch = 0; ch < 256; ++ch) {
+    if (!Printable(ch) || FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_DEFAULT) != 0) {
+      r.rendered.set(static_cast<size_t>(ch));   // nothing to render
+      continue;
+    }
+    font.advance[ch] = static_cast<int>(face->glyph->advance.x >> 6);
+  }
+  FT_Done_Face(face);
+  r.metrics = font;
+  return true;
+}
 
-  std::vector<Bitmap> glyphs(256);
-  for (int ch = 32; ch < 256; ++ch) {
-    if (ch >= 127 && ch < 160) continue;
-    if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) continue;
+// Renders the glyphs anti-aliased, keeping their coverage and offsets. A
+// file that changed since it was measured gives none: they draw as nothing.
+void RenderGlyphs(const FontKey& key, const std::bitset<256>& glyphs, Rasterised& r) {
+  FT_Face face = OpenSized(key);
+  const int ascender = face ? static_cast<int>(face->size->metrics.ascender >> 6) : 0;
+  for (int ch = 0; ch < 256; ++ch) {
+    if (!glyphs[static_cast<size_t>(ch)]) continue;
+    r.rendered.set(static_cast<size_t>(ch));
+    if (!face || FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0)
+      continue;
+    ++detail::GlyphsRendered;
     const FT_GlyphSlot slot = face->glyph;
-    font.advance[ch] = static_cast<int>(slot->advance.x >> 6);
-    font.offsetX[ch] = slot->bitmap_left;
-    font.offsetY[ch] = ascender - slot->bitmap_top;
-    if (ch >= 160 && !upperHalf) continue;   // measured, not kept
-    Bitmap& b = glyphs[ch];
+    r.metrics.offsetX[ch] = slot->bitmap_left;
+    r.metrics.offsetY[ch] = ascender - slot->bitmap_top;
+    Bitmap& b = r.glyphs[static_cast<size_t>(ch)];
     b.width = static_cast<int>(slot->bitmap.width);
     b.height = static_cast<int>(slot->bitmap.rows);
     if (b.height == 0) b.width = 0;
@@ -215,11 +244,7 @@ bool Rasterise(const std::string& path, int pixelSize, bool upperHalf, Rasterise
       for (int x = 0; x < b.width; ++x)
         b.coverage[static_cast<size_t>(y) * b.width + x] = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
   }
-  FT_Done_Face(face);
-  out->metrics = font;
-  out->glyphs = std::move(glyphs);
-  out->upperHalf = upperHalf;
-  return true;
+  if (face) FT_Done_Face(face);
 }
 }  // namespace
 

@@ -5,5 +5,6 @@
 namespace plat {
 
 int TestFontRasterisations() { return detail::FontRasterisations; }
+int TestGlyphsRendered() { return detail::GlyphsRendered; }
 
 }  // namespace plat

@@ -35,6 +35,8 @@ void TestSetJoystickHat(int port, float hat);
 void TestSetJoystickButton(int port, int button, bool down);
 // How many times a TrueType face has been rasterised at a size so far.
 int TestFontRasterisations();
+// How many glyphs have been rendered to pixels so far, in all faces and sizes.
+int TestGlyphsRendered();
 // Reads one canvas pixel of the last presented frame as 0xRRGGBB.
 uint32_t TestReadPixel(int canvasX, int canvasY);
 // What a channel was last given, read back from the mixer.
