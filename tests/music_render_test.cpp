@@ -98,7 +98,7 @@ TEST(MusicRender, TheSameSeedPlaysTheSameAndAnotherSeedAnotherTune) {
 }
 
 // Onsets found in the drums' sound itself: frames where the energy of a
-// 2 ms window jumps well above the window before.
+// 2 ms window jumps well above the windows before.
 std::vector<long long> HeardOnsets(const std::vector<float>& s) {
   constexpr int kWindow = kRate / 500;
   std::vector<double> energy;
@@ -108,9 +108,13 @@ std::vector<long long> HeardOnsets(const std::vector<float>& s) {
     energy.push_back(e);
   }
   std::vector<long long> onsets;
-  for (std::size_t w = 1; w < energy.size(); ++w)
-    if (energy[w] > 8 * energy[w - 1] + 1e-3 && (onsets.empty() || (long long)w * kWindow - onsets.back() > 4 * kWindow))
+  // Against the loudest of the 8 ms before, so the dips of a low note's own
+  // waves are not taken for attacks.
+  for (std::size_t w = 4; w < energy.size(); ++w) {
+    const double before = std::max({energy[w - 1], energy[w - 2], energy[w - 3], energy[w - 4]});
+    if (energy[w] > 8 * before + 1e-3 && (onsets.empty() || static_cast<long long>(w) * kWindow - onsets.back() > 4 * kWindow))
       onsets.push_back(static_cast<long long>(w) * kWindow);
+  }
   return onsets;
 }
 
