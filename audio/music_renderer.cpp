@@ -157,7 +157,8 @@ void Renderer::Render(float* stereo, int frames) {
   generator_.SetMood(mood_.load());
   // The volume moves to its new value across the block rather than at once.
   const float target = volume_.load();
-  const float gainStep = (target - gain_) / static_cast<float>(frames > 0 ? frames : 1);
+  const float startGain = gain_;
+  const float gainStep = (target - startGain) / static_cast<float>(frames > 0 ? frames : 1);
   const float songGain = song_.gain;
 
   int done = 0;
@@ -174,7 +175,8 @@ void Renderer::Render(float* stereo, int frames) {
     MixRun(mix_.data(), n);
     float* out = stereo + 2 * done;
     for (int i = 0; i < n; ++i) {
-      gain_ += gainStep;
+      const int along = done + i + 1;
+      gain_ = along == frames ? target : startGain + gainStep * static_cast<float>(along);
       if (fadeStep_ != 0) {
         fade_ += fadeStep_;
         if (fade_ >= 1) fade_ = 1, fadeStep_ = 0;

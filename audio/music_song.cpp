@@ -88,7 +88,14 @@ class Reader {
 
   bool Line(int number, const std::string& raw) {
     line_ = number;
-    std::string text = raw.substr(0, raw.find('#'));
+    // A comment begins with a word that starts with '#', so sharps (F#m) stay.
+    std::string text = raw;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      if (text[at] == '#' && (at == 0 || text[at - 1] == ' ')) {
+        text.resize(at);
+        break;
+      }
+    }
     std::istringstream in(text);
     std::vector<std::string> words;
     for (std::string word; in >> word;) words.push_back(word);

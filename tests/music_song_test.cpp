@@ -19,7 +19,7 @@ meter 3/4
 steps 2
 key Bb dorian
 seed 42
-chords Gm7 | Cmaj7 F#dim
+chords Gm7 | Cmaj7 F#dim  # sharps are no comment
 chords Esus4 A7
 phrase 2
 loop 2
@@ -141,7 +141,8 @@ TEST(MusicSong, MistakesAreRefusedWithTheirLine) {
       {"voice bass a\ntempo 100\n", "t.song:2: 'tempo' belongs before the first voice"},
       {"voice bass a\npattern 1k..\n", "t.song:2: 'k' is no step of a bass voice"},
       {"voice drum a\npattern k1..\n", "t.song:2: '1' is no step of a drum voice"},
-      {"voice drum a\npattern 3\n", "t.song:2: pattern has no steps"},
+      {"voice drum a\npattern 3 mood=0-1\n", "t.song:2: pattern has no steps"},
+      {"voice drum a\npattern 3\n", "t.song:2: '3' is no step of a drum voice"},
       {"voice drum a\nfill mood=0.5 k...\n", "t.song:2: mood is LOW-HIGH, each 0 to 1"},
       {"voice drum a\nfill mood=0.8-0.2 k...\n", "t.song:2: mood is LOW-HIGH, each 0 to 1"},
       {"voice drum a\npattern k k k k k k k k k\n", "t.song:2: more than 8 lanes"},
