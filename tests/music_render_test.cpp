@@ -184,9 +184,20 @@ TEST(MusicRender, NothingClipsAtFullVolume) {
   }
 }
 
+// A smooth bass note that rings through the loop point with nothing new
+// starting there, so a note cut short (by the loop, or a volume change made
+// at once) would be the largest step of all.
+const char* kRingingSong = R"(
+tempo 120
+chords C G
+voice bass bass
+  volume 1
+  pattern .............1..
+)";
+
 TEST(MusicRender, TheLoopPointJumpsNoMoreThanTheMusicItself) {
-  for (const char* name : kSongs) {
-    Player player(ShippedSong(name), 5, 1.0f);
+  for (const std::string name : {"title.song", "night.song", "ringing"}) {
+    Player player(name == "ringing" ? kRingingSong : ShippedSong(name), 5, 1.0f);
     const long long loop = player.renderer->LoopFrame();
     const auto sound = player.Render(static_cast<double>(loop) / kRate + 2);
     const float ownLargest = LargestStep(sound, 0, static_cast<std::size_t>(loop) - kBlock);
@@ -202,8 +213,8 @@ TEST(MusicRender, TheLoopPointJumpsNoMoreThanTheMusicItself) {
 }
 
 TEST(MusicRender, TheVolumeMovesWithinABlockWithoutAJump) {
-  Player player(ShippedSong("title.song"), 1);
-  auto before = player.Render(4);
+  Player player(kRingingSong, 1);
+  auto before = player.Render(1.7);   // the note began at 1.625 s
   const float own = LargestStep(before, 0, before.size() / 2);
   player.renderer->SetVolume(0.0f);
   std::vector<float> block(2 * kBlock);
