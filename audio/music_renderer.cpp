@@ -157,6 +157,8 @@ void Renderer::Render(float* stereo, int frames) {
   generator_.SetMood(mood_.load());
   // The volume moves to its new value across the block rather than at once.
   const float target = volume_.load();
+  // A song starts at the volume it was given, not ramping from full.
+  if (frame_ == 0) gain_ = target;
   const float startGain = gain_;
   const float gainStep = (target - startGain) / static_cast<float>(frames > 0 ? frames : 1);
   const float songGain = song_.gain;

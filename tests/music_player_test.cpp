@@ -155,13 +155,14 @@ TEST_F(MusicPlayer, TheSliderIsHeardWhileItMovesAndAStopFadesToNothing) {
   ASSERT_GT(s.size(), 3 * second);
   // Loud, then a stretch of silence of at least 0.4 s, then loud again, then
   // silent to the end: the stream was let go after the fade.
-  std::size_t longestSilence = 0, run = 0;
+  std::size_t longestSilence = 0, silenceEnd = 0, run = 0;
   for (std::size_t i = 0; i < s.size(); i += 2) {
     run = s[i] == 0 ? run + 2 : 0;
-    if (i < s.size() - second / 2) longestSilence = std::max(longestSilence, run);
+    if (i < s.size() - second / 2 && run > longestSilence) longestSilence = run, silenceEnd = i + 2;
   }
   EXPECT_GE(longestSilence, second * 4 / 10);
   EXPECT_GT(Peak(s, 0, second / 2 + second / 4), 0.05f);
+  EXPECT_GT(Peak(s, silenceEnd, silenceEnd + second / 2), 0.05f) << "not heard again at 100";
   EXPECT_EQ(Peak(s, s.size() - second / 4, s.size()), 0.0f);
 }
 
