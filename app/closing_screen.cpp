@@ -1,5 +1,7 @@
 #include "app/closing_screen.h"
 
+#include "audio/music.h"
+
 #include "display/common_assets.h"
 #include "util/debug_log.h"
 #include "display/display_setup.h"
@@ -65,6 +67,8 @@ void ClosingScreen() {
   DebugLog("");
   DebugLog("Play again, soon!!");
   DrawFarewell();
+  // The music fades under the farewell and is gone before the program ends.
+  StopMusic(800);
 
   // Let go of whatever brought us here (about two seconds at most), then
   // wait for a fresh press. No frames are presented here, so each poll ends
@@ -73,12 +77,17 @@ void ClosingScreen() {
   for (int i = 0; i < 120; ++i) {
     if (!AnyInputHeld()) break;
     plat::EndInputFrame();
+    UpdateMusic();
     plat::Sleep(16);
   }
   // A short sleep between tests keeps the farewell from burning a whole core
   // for as long as it stays on screen.
-  while (!AnyInputHeld()) plat::Sleep(1);
+  while (!AnyInputHeld()) {
+    UpdateMusic();
+    plat::Sleep(1);
+  }
 
+  EndMusic();
   plat::CloseDisplay();
   CloseDebugLog();
   plat::EndProcess(0);

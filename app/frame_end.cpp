@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/closing_screen.h"
+#include "audio/music.h"
 #include "display/clip.h"
 #include "display/common_assets.h"
 #include "display/display_setup.h"
@@ -64,6 +65,8 @@ int ShellEndFrame(int showPointer) {
   }
 
   SettingsPanel();
+  // After the panel, so a Music or Master slider moved this frame is heard at once.
+  UpdateMusic();
 
   ResetDrawState();
   SetDrawScale(1.5f, 1.5f);

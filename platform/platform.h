@@ -16,5 +16,6 @@
 #include "platform/files/files.h"
 #include "platform/fonts/fonts.h"
 #include "platform/input/input.h"
+#include "platform/audio/music_stream.h"
 #include "platform/system/system.h"
 #include "platform/video/video.h"

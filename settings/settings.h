@@ -12,7 +12,7 @@ struct SettingsRecord {
   int SlowSystem = 0;        // 1: every second frame dropped, low draw budgets
   int MasterVolume = 50;     // percent; may exceed 100 when the file says so
   int SoundVolume = 50;
-  int MusicVolume = 50;      // shown and saved; no sound of this game follows it
+  int MusicVolume = 50;      // percent; the music player follows it (week 264 plays no music)
   int AudioDriverIndex = 0;  // position (from 0) in the platform's audio driver list
 
   // Field by field, so a field added later is compared too.

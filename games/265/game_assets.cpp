@@ -1,5 +1,6 @@
 #include "game_assets.h"
 
+#include "audio/music.h"
 #include "display/engine_test.h"
 #include "game.h"
 #include "night_state.h"
@@ -27,4 +28,7 @@ void LoadGameAssets() {
   // budgets every game's sprites are counted against.
   EngineTest(60, 2);
   LoadGameImages();
+  // The title's tune (assets/265/title.song); a display set-up during a
+  // night leaves the night's playing.
+  if (MusicPlaying().empty()) StartMusic("title.song", 0);
 }

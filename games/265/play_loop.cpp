@@ -5,6 +5,7 @@
 // then RecordFinishedGame.
 #include <algorithm>
 
+#include "audio/music.h"
 #include "audio/sfx.h"
 #include "display/frame.h"
 #include "display/notices.h"
@@ -70,7 +71,11 @@ void PlayGame() {
   StartNight(plat::Millis());
   DebugLog("Night Begins");
   int dawnBonus = 0;
+  // Every night its own tune (assets/265/night.song), which gathers pace as
+  // dawn nears.
+  StartMusic("night.song", plat::Millis());
   while (NightState == NightEnd::None) {
+    SetMusicMood(static_cast<float>(NightFrame) / kNightFrames);
     BeginFrame(1);
     dawnBonus = AnswerEvents(StepNight(ReadPipInput()));
     DrawNight();
@@ -91,6 +96,7 @@ void PlayGame() {
   CurrentBest[30] = NightState == NightEnd::Dawn ? 1 : 0;   // the Hiscore page shows "Complete!"
   DebugLog("Night Over : " + std::to_string(CurrentScore) + " points, " + how);
   RecordFinishedGame(NightState == NightEnd::Quit ? 1 : 0);
+  StartMusic("title.song", 0);
 }
 
 void PlayStoredRun(const InputScript&, const PlaybackHooks&) {}

@@ -75,6 +75,12 @@ bool StartContext();
 // the mix must have stopped.
 void CloseMixer();
 
+// The music stream (platform/audio/music_stream.cpp): refills its queue (on the
+// desktop from the output's callback, before the mix is rendered), and
+// deletes its source and buffers before the context goes.
+void FillMusicStream();
+void CloseMusicStream();
+
 // Whether the handle is a channel, and an OpenAL source's play state.
 bool IsChannel(int channel);
 ALint SourceState(ALuint source);

@@ -19,10 +19,12 @@ bool SdlAudioStarted = false;
 // is the format the device was opened with.
 void SDLCALL RenderMix(void*, Uint8* stream, int length) {
   const int frames = length / static_cast<int>(2 * sizeof(float));
-  if (Audio.mixer && frames > 0)
+  if (Audio.mixer && frames > 0) {
+    FillMusicStream();
     alcRenderSamplesSOFT(Audio.mixer, stream, frames);
-  else
+  } else {
     std::memset(stream, 0, static_cast<size_t>(length));
+  }
 }
 
 bool OpenMixer() {

@@ -42,6 +42,7 @@ bool StartContext() {
 
 void CloseMixer() {
   if (Audio.context) {
+    CloseMusicStream();
     for (int channel : Audio.channels) {
       const ALuint source = static_cast<ALuint>(channel);
       alDeleteSources(1, &source);
