@@ -181,6 +181,13 @@ TEST_F(Replays, AGamePlayedLeavesAReplayThatReplaysToItsRecordAndCanBeWatched) {
       {"damaged", [&](Scores&) { harness::WriteFile(replay, good + "12 RQ\r\n"); }, ReplayVerdict::Damaged},
       {"its frames cut off", [&](Scores&) { harness::WriteFile(replay, good.substr(0, good.find('\n', good.rfind('#')) + 1)); },
        ReplayVerdict::Differs},
+      {"its notes name another level reached", [&](Scores&) {
+         std::string edited = good;
+         const std::string note = "Reached: " + std::to_string(endLevel);
+         ASSERT_NE(edited.find(note), std::string::npos);
+         harness::WriteFile(replay, edited.replace(edited.find(note), note.size(), "Reached: 99"));
+       },
+       ReplayVerdict::Differs},
       {"another record's", [&](Scores&) { harness::WriteFile(replay, "# Timestamp: 5\r\n1 R\r\n"); },
        ReplayVerdict::Damaged},
       {"missing", [&](Scores&) { plat::DeleteFile(replay); }, ReplayVerdict::Missing},

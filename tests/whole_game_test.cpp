@@ -114,7 +114,8 @@ TEST(WholeGame, EscapeHeldAsAScreenEndsOpensNoPauseUntilPressedAgain) {
             pausedWhileHeld = true;
             plat::TestSetKey(vk::Escape, false);
             end.Begin(harness::GameEnd::Paused, frame), next(Ending);
-          } else if (PauseState == 0) {
+          } else if (PauseState == 0 && GameState != 0) {
+            // The game is over (a level's screen also runs outside the play loop).
             plat::TestSetKey(vk::Escape, false);
             end.Begin(harness::GameEnd::Naming, frame), next(Ending);
           } else if (f >= 20) {
@@ -139,6 +140,8 @@ TEST(WholeGame, EscapeHeldAsAScreenEndsOpensNoPauseUntilPressedAgain) {
     EXPECT_EQ(GameState, c.gameState);
     ASSERT_FALSE(LocalScores.empty());
     EXPECT_EQ(LocalScores.front()->Quit, c.quit);
-    if (c.score >= 0) EXPECT_EQ(LocalScores.front()->Score, c.score);
+    if (c.score >= 0) {
+      EXPECT_EQ(LocalScores.front()->Score, c.score);
+    }
   }
 }

@@ -14,7 +14,11 @@ fail() { echo "FAIL: $*"; status=1; }
 mkdir -p "$work/bin" "$work/game/Files/Common" "$work/game/Files/w"
 printf '#!/bin/sh\nexit 1\n' > "$work/bin/Xvfb"
 printf '#!/bin/sh\necho "$DISPLAY" >> %s/typed\n' "$work" > "$work/bin/xdotool"
-chmod +x "$work/bin/Xvfb" "$work/bin/xdotool"
+# smoke_lib.sh waits a second for each display number's Xvfb: here only
+# until the fake one has ended.
+printf '#!/bin/sh\nwhile pgrep -f "%s" >/dev/null; do %s 0.05; done\n' "$work/bin/Xvfb" "$(command -v sleep)" \
+  > "$work/bin/sleep"
+chmod +x "$work/bin/Xvfb" "$work/bin/xdotool" "$work/bin/sleep"
 : > "$work/game/pogwin"
 out=$(DISPLAY=:0 PATH="$work/bin:$PATH" bash -c '
   program='"$work/game/pogwin"' folder=w title=t
@@ -28,7 +32,7 @@ grep -q "no Xvfb display" <<<"$out" || fail "smoke_lib.sh did not say why: $out"
 
 # 2. with_xvfb.sh stopped by a time-out while its command runs: the runner
 # ends the script alone (SIGTERM to its pid), as a test driver's time-out does.
-"$here/../with_xvfb.sh" sh -c "cat /tmp/.X\${DISPLAY#:}-lock > '$work/xvfb.pid'; echo \$\$ > '$work/cmd.pid'; sleep 60" &
+"$here/../with_xvfb.sh" sh -c "cat /tmp/.X\${DISPLAY#:}-lock > '$work/xvfb.pid'; echo \$\$ > '$work/cmd.pid'; exec sleep 60" >"$work/with_xvfb.out" 2>&1 &
 script=$!
 for _ in $(seq 1 50); do [ -s "$work/cmd.pid" ] && break; sleep 0.1; done
 kill -TERM "$script"
