@@ -14,7 +14,7 @@
 #include <string>
 
 #include "game.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "platform/platform.h"
 #include "scores/replay_file.h"
 #include "scores/score_table.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "settings/settings.h"
 #include "tests/harness.h"
 
