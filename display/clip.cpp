@@ -162,9 +162,11 @@ void SaveClip() {
 
   const std::string name = SafeFileName(GameName + " " + GameShortName + " (Clip_" + plat::CurrentDate() + "_" +
                                         plat::CurrentTime() + ")");
-  const std::string file = FreeFileName(name, ".gif");
+  std::string file;
+  const plat::FileResult result = SaveUnderFreeName(name, ".gif", [&](const std::string& free) {
+    return plat::SaveGif(free, Width, Height, ClipPaletteRgb(), ClipTransparentIndex, frames, true);
+  }, file);
   DebugLog("\tSaving Clip : " + file);
-  const plat::FileResult result = plat::SaveGif(file, Width, Height, ClipPaletteRgb(), ClipTransparentIndex, frames);
   const bool saved = result.ok;
   DebugLog(std::string("\tSaved Clip ") + (saved ? "1" : "0"));
   if (!saved) DebugLog("\tClip Not Saved : " + FilesFolder() + file + " : " + result.reason);

@@ -10,6 +10,7 @@
 #include "util/game_identity.h"
 #include "display/frame.h"
 #include "platform/platform.h"
+#include "scores/replay_sweep.h"
 #include "scores/score_table.h"
 #include "settings/settings.h"
 
@@ -138,7 +139,9 @@ void LoadCommonAssets() {
   // Records added since start-up live only in memory until the closing
   // screen saves them, so a later set-up must not read the file over them.
   if (firstLoad) {
-    LoadScores();
+    const plat::FileResult scores = LoadScores();
     ++ScoreTableLoads;
+    // Only a table that holds what the file holds tells which replays lost their record.
+    SweepReplayFolder(scores.ok || scores.missing);
   }
 }

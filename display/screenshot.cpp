@@ -22,9 +22,22 @@ std::string SafeFileName(const std::string& text) {
 std::string FreeFileName(const std::string& name, const std::string& extension) {
   std::string file = name + extension;
   // A second shot within the same second would otherwise replace the first.
-  for (int n = 2; plat::FileExists(file) || plat::FileExists(file + ".tmp"); ++n)
-    file = name + " " + std::to_string(n) + extension;
+  for (int n = 2; plat::FileExists(file); ++n) file = name + " " + std::to_string(n) + extension;
   return file;
+}
+
+plat::FileResult SaveUnderFreeName(const std::string& name, const std::string& extension, const NewFileSave& save,
+                                   std::string& file) {
+  // Copies pressing the key in one second race for a handful of names; a
+  // folder where this many are taken under our nose has gone wrong.
+  constexpr int kTries = 20;
+  plat::FileResult result;
+  for (int n = 0; n < kTries; ++n) {
+    file = FreeFileName(name, extension);
+    result = save(file);
+    if (!result.exists) break;
+  }
+  return result;
 }
 
 std::string FreeScreenshotName(const std::string& name) { return FreeFileName(name, ".png"); }
@@ -55,11 +68,14 @@ void TakeScreenshot() {
 
   const std::string name = SafeFileName(GameName + " " + GameShortName + " (Screenshot_" +
                                         plat::CurrentDate() + "_" + plat::CurrentTime() + ")");
-  const std::string file = FreeScreenshotName(name);
-  DebugLog("\tSaving Screenshot : " + file);
+  std::string file = FreeScreenshotName(name);
   plat::FileResult result;
-  if (grabbed) result = plat::SavePng(file, width, height, rgba.data(), 9);
+  if (grabbed)
+    result = SaveUnderFreeName(name, ".png", [&](const std::string& free) {
+      return plat::SavePng(free, width, height, rgba.data(), 9, true);
+    }, file);
   else result.reason = "the picture could not be read back";
+  DebugLog("\tSaving Screenshot : " + file);
   const bool saved = result.ok;
   DebugLog(std::string("\tSaved Screenshot ") + (saved ? "1" : "0"));
   if (!saved) DebugLog("\tScreenshot Not Saved : " + FilesFolder() + file + " : " + result.reason);

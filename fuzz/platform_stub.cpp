@@ -86,7 +86,7 @@ void UnlockFile(int) {}
 bool MakeFolder(const std::string&) { return true; }
 bool DeleteFile(const std::string&) { return true; }
 
-int CreateTextFile(const std::string&) { return 1; }
+int CreateTextFile(const std::string&, bool*) { return 1; }
 void WriteTextLine(int, const std::string& line) { Log.push_back(line); }
 void CloseTextFile(int) {}
 

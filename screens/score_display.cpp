@@ -1,4 +1,5 @@
 #include "screens/score_display.h"
+#include "screens/replay_verdict.h"
 
 #include <algorithm>
 #include <map>
@@ -234,10 +235,7 @@ void StepReplayCheck() {
   if (!Check) return;
   GameResimulator(*Check, kReplayCheckFrames);
   if (!Check->done) return;
-  ReplayVerdict verdict = ReplayVerdict::Watchable;
-  if (!Check->ran) verdict = ReplayVerdict::Damaged;
-  else if (Check->outcome.score != std::get<1>(CheckedRecord)) verdict = ReplayVerdict::Differs;
-  Verdicts[CheckedRecord] = verdict;
+  Verdicts[CheckedRecord] = VerdictOfCheck(std::get<1>(CheckedRecord), *Check);
   Check.reset();
 }
 

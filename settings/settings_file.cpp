@@ -12,6 +12,8 @@
 
 std::vector<std::string> AudioDriverNames;
 bool SettingsFileRefused = false;
+SettingsRecord SettingsAtLastSave;
+std::vector<int> KeyBindingsAtLastSave;
 
 namespace {
 
@@ -133,7 +135,8 @@ void ApplySettingsLines(const std::vector<std::string>& lines,
   if (!driverNamed) Settings.AudioDriverIndex = ChooseAudioDriver(driverNames);
 }
 
-plat::FileResult ReadSettingsFile(const std::string& path, const std::vector<std::string>& driverNames) {
+namespace {
+plat::FileResult ReadFileInto(const std::string& path, const std::vector<std::string>& driverNames, bool logged) {
   const SettingsRecord settingsBefore = Settings;
   const std::vector<int> keysBefore = KeyBindings;
   bool driverNamed = false;
@@ -146,9 +149,14 @@ plat::FileResult ReadSettingsFile(const std::string& path, const std::vector<std
     KeyBindings = keysBefore;
     return read;
   }
-  log.Write();
+  if (logged) log.Write();
   if (!driverNamed) Settings.AudioDriverIndex = ChooseAudioDriver(driverNames);
   return read;
+}
+}  // namespace
+
+plat::FileResult ReadSettingsFile(const std::string& path, const std::vector<std::string>& driverNames) {
+  return ReadFileInto(path, driverNames, true);
 }
 
 int ChooseAudioDriver(const std::vector<std::string>& names) {
@@ -169,31 +177,36 @@ int ChooseAudioDriver(const std::vector<std::string>& names) {
 }
 
 std::vector<std::string> SettingsFileLines(const std::vector<std::string>& driverNames) {
+  return SettingsFileLines(Settings, KeyBindings, driverNames);
+}
+
+std::vector<std::string> SettingsFileLines(const SettingsRecord& settings, const std::vector<int>& keys,
+                                           const std::vector<std::string>& driverNames) {
   std::vector<std::string> lines;
   lines.push_back("[Graphics]");
-  if (Settings.Fullscreen == 0) lines.push_back("Fullscreen = False");
-  if (Settings.Fullscreen == 1) lines.push_back("Fullscreen = True");
+  if (settings.Fullscreen == 0) lines.push_back("Fullscreen = False");
+  if (settings.Fullscreen == 1) lines.push_back("Fullscreen = True");
   static const char* const engines[] = {"OpenGL", "DX9", "DX7"};
-  if (Settings.GfxEngine >= 0 && Settings.GfxEngine <= 2)
-    lines.push_back(std::string("GFX Engine = ") + engines[Settings.GfxEngine]);
-  lines.push_back("Width=" + std::to_string(Settings.Width));
-  lines.push_back("Height=" + std::to_string(Settings.Height));
-  if (Settings.SlowSystem == 1)
+  if (settings.GfxEngine >= 0 && settings.GfxEngine <= 2)
+    lines.push_back(std::string("GFX Engine = ") + engines[settings.GfxEngine]);
+  lines.push_back("Width=" + std::to_string(settings.Width));
+  lines.push_back("Height=" + std::to_string(settings.Height));
+  if (settings.SlowSystem == 1)
     lines.push_back(
         "ESS=1 ; This is a slow system, and things must run a wee bit slower for it.  Awww..");
   lines.push_back("");
   lines.push_back("[Audio]");
-  lines.push_back("Master = " + std::to_string(Settings.MasterVolume));
-  lines.push_back("Sound = " + std::to_string(Settings.SoundVolume));
-  lines.push_back("Music = " + std::to_string(Settings.MusicVolume));
-  lines.push_back("AudioDriver = " + DriverName(driverNames, Settings.AudioDriverIndex));
+  lines.push_back("Master = " + std::to_string(settings.MasterVolume));
+  lines.push_back("Sound = " + std::to_string(settings.SoundVolume));
+  lines.push_back("Music = " + std::to_string(settings.MusicVolume));
+  lines.push_back("AudioDriver = " + DriverName(driverNames, settings.AudioDriverIndex));
   for (const std::string& name : driverNames) lines.push_back("; AudioDriver = " + name);
   lines.push_back("");
   lines.push_back("[Controls]");
   // A default binding the user cleared is written as code 0; left out, the
   // reader would bring the default back at the next start.
-  for (size_t i = 0; i < 100 && i < KeyBindings.size(); ++i) {
-    const int code = KeyBindings[i];
+  for (size_t i = 0; i < 100 && i < keys.size(); ++i) {
+    const int code = keys[i];
     const bool clearedDefault = code == 0 && DefaultKeyBinding(static_cast<int>(i)) > 0;
     if (code > 0 || clearedDefault)
       lines.push_back("Key=" + std::to_string(i) + "," + std::to_string(code));
@@ -203,6 +216,46 @@ std::vector<std::string> SettingsFileLines(const std::vector<std::string>& drive
 
 plat::FileResult WriteSettingsFile(const std::string& path, const std::vector<std::string>& driverNames) {
   return plat::WriteLinesAtomic(path, SettingsFileLines(driverNames));
+}
+
+plat::FileResult ReadSettingsOnly(const std::string& path, const std::vector<std::string>& driverNames,
+                                  SettingsRecord& settings, std::vector<int>& keys) {
+  const SettingsRecord ours = Settings;
+  const std::vector<int> ourKeys = KeyBindings;
+  MakeSettings();
+  MakeKeyBindings();
+  const plat::FileResult read = ReadFileInto(path, driverNames, false);
+  settings = Settings;
+  keys = KeyBindings;
+  Settings = ours;
+  KeyBindings = ourKeys;
+  return read;
+}
+
+void MergeSettings(const SettingsRecord& base, const std::vector<int>& baseKeys, SettingsRecord& theirs,
+                   std::vector<int>& theirKeys) {
+  const auto take = [](int ours, int before, int& theirs) {
+    if (ours != before) theirs = ours;
+  };
+  take(Settings.Fullscreen, base.Fullscreen, theirs.Fullscreen);
+  take(Settings.GfxEngine, base.GfxEngine, theirs.GfxEngine);
+  // A size is one choice: either half changed takes both.
+  if (Settings.Width != base.Width || Settings.Height != base.Height) {
+    theirs.Width = Settings.Width;
+    theirs.Height = Settings.Height;
+  }
+  take(Settings.SlowSystem, base.SlowSystem, theirs.SlowSystem);
+  take(Settings.MasterVolume, base.MasterVolume, theirs.MasterVolume);
+  take(Settings.SoundVolume, base.SoundVolume, theirs.SoundVolume);
+  take(Settings.MusicVolume, base.MusicVolume, theirs.MusicVolume);
+  take(Settings.AudioDriverIndex, base.AudioDriverIndex, theirs.AudioDriverIndex);
+  // Not saved: this copy's own.
+  theirs.Widescreen = Settings.Widescreen;
+  theirs.ResolutionIndex = Settings.ResolutionIndex;
+  if (theirKeys.size() < KeyBindings.size()) theirKeys.resize(KeyBindings.size(), 0);
+  for (size_t i = 0; i < KeyBindings.size(); ++i) {
+    take(KeyBindings[i], i < baseKeys.size() ? baseKeys[i] : 0, theirKeys[i]);
+  }
 }
 
 std::string SettingsFilePath() { return plat::ProgramFolder() + "Files/Setup.ini"; }
@@ -229,6 +282,8 @@ void ReadSettings() {
       DebugLog("\tSetup File : " + std::to_string(read.skippedLines) + " overlong lines left out");
   }
   if (!driverChosen) Settings.AudioDriverIndex = ChooseAudioDriver(AudioDriverNames);
+  SettingsAtLastSave = Settings;
+  KeyBindingsAtLastSave = KeyBindings;
 
   DebugLog("Setting Audio Driver");
   const std::string driver = DriverName(AudioDriverNames, Settings.AudioDriverIndex);
@@ -244,13 +299,44 @@ void ReadSettings() {
   DebugLog("");
 }
 
+namespace {
+// Under the file's lock: what the file holds now, with what this copy
+// changed since its last read or save laid over it.
+plat::FileResult WriteMerged(const std::string& path) {
+  int lock = 0;
+  plat::FileResult written = plat::LockFile(path, lock);
+  if (!written) return written;
+  SettingsRecord merged;
+  std::vector<int> mergedKeys;
+  const plat::FileResult read = ReadSettingsOnly(path, AudioDriverNames, merged, mergedKeys);
+  if (read) {
+    MergeSettings(SettingsAtLastSave, KeyBindingsAtLastSave, merged, mergedKeys);
+  } else {
+    merged = Settings;
+    mergedKeys = KeyBindings;
+  }
+  if (!read && !read.missing) {
+    written = read;
+    written.reason = "not written over, as it cannot be read: " + read.reason;
+  } else {
+    written = plat::WriteLinesAtomic(path, SettingsFileLines(merged, mergedKeys, AudioDriverNames));
+  }
+  plat::UnlockFile(lock);
+  if (written) {
+    SettingsAtLastSave = Settings;
+    KeyBindingsAtLastSave = KeyBindings;
+  }
+  return written;
+}
+}  // namespace
+
 plat::FileResult WriteSettings() {
   const std::string path = SettingsFilePath();
   plat::FileResult written;
   if (SettingsFileRefused)
     written.reason = "not written over: it could not be read at start-up";
   else
-    written = WriteSettingsFile(path, AudioDriverNames);
+    written = WriteMerged(path);
   if (!written) DebugLog("\tSettings Not Saved : " + path + " : " + written.reason);
   return written;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "settings/settings.h"
 
 // A sane file is a few kilobytes; one past this is refused whole. Reading is
 // streamed, so the cap bounds the time taken, not the memory.
@@ -25,15 +26,24 @@ extern std::vector<std::string> AudioDriverNames;
 // Set when ReadSettings could not read the file that is there (too large,
 // unreadable): it is then never written over, so what it holds stays.
 extern bool SettingsFileRefused;
+// Settings and KeyBindings as this copy last read or saved them: a field
+// that still holds its value here is not this copy's change, and a save
+// keeps what another copy wrote for it.
+extern SettingsRecord SettingsAtLastSave;
+extern std::vector<int> KeyBindingsAtLastSave;
 
 // Resets Settings, reads the driver list and the file when there is one,
 // chooses the audio driver and hands it to the platform. Logs its steps, and
 // a file it refuses with the reason.
 void ReadSettings();
-// Writes the file from Settings and KeyBindings through a temporary file of
-// its own, so a failed write keeps the old one and two copies of the program
-// writing at once leave one whole file (the last writer's). A failure is
-// logged with the file and the reason, and returned for the caller to show.
+// Writes the file through a temporary file of its own, so a failed write
+// keeps the old one. Copies of the program share the file: under its lock
+// ("Setup.ini.lock") the file is read again, and each field (each binding)
+// is written as this copy has it where this copy changed it since its last
+// read or save, else as the file has it, so a copy that changed nothing
+// keeps what another wrote. A file that can no longer be read is not written
+// over. A failure is logged with the file and the reason, and returned for
+// the caller to show.
 plat::FileResult WriteSettings();
 
 // Where ReadSettings and WriteSettings keep the file.
@@ -60,6 +70,18 @@ plat::FileResult ReadSettingsFile(const std::string& path, const std::vector<std
 int ChooseAudioDriver(const std::vector<std::string>& names);
 // The file's lines, without line ends, from Settings, KeyBindings and the names.
 std::vector<std::string> SettingsFileLines(const std::vector<std::string>& driverNames);
+// The same from the given record and bindings.
+std::vector<std::string> SettingsFileLines(const SettingsRecord& settings, const std::vector<int>& keys,
+                                           const std::vector<std::string>& driverNames);
+// What the file at path holds, read onto the defaults, into settings and
+// keys, leaving Settings and KeyBindings as they are; nothing is logged.
+plat::FileResult ReadSettingsOnly(const std::string& path, const std::vector<std::string>& driverNames,
+                                  SettingsRecord& settings, std::vector<int>& keys);
+// Lays this copy's changes (Settings and KeyBindings where they differ from
+// base and baseKeys) over theirs and theirKeys, field by field; a size
+// (Width and Height) counts as one field.
+void MergeSettings(const SettingsRecord& base, const std::vector<int>& baseKeys, SettingsRecord& theirs,
+                   std::vector<int>& theirKeys);
 // Writes SettingsFileLines to path, each line ended by CR LF.
 plat::FileResult WriteSettingsFile(const std::string& path, const std::vector<std::string>& driverNames);
 // The absolute value of the decimal integer at the start of text (after any

@@ -80,12 +80,13 @@ TEST(AttractMode, ADemoAfter30IdleSecondsEndsAtAKeyThatDoesNothingElse) {
 TEST(AttractMode, TheTitleAfterAGameWaitsItsOwn30Seconds) {
   harness::Run run(harness::MakeProgramFolder());
   run.virtualLimitMs = 200 * 1000;
-  enum Phase { Title, Playing, Paused, Ended, Back, Quitting } phase = Title;
+  enum Phase { Title, Playing, Back, Quitting } phase = Title;
   int at = 0;
   uint32_t playFrom = 0, backAt = 0, demoAfter = 0;
-  bool enterTapped = false;
   harness::Player player;
   player.holds = {{vk::Z, 10, 14}};
+  harness::GameEnd end;
+  end.stayOnTitle = true;
   harness::SetScript(run.mode, [&](int frame) {
     player.Step(frame);
     const int f = frame - at;
@@ -97,21 +98,8 @@ TEST(AttractMode, TheTitleAfterAGameWaitsItsOwn30Seconds) {
       case Playing:
         // A few seconds on the first level: with the wait counted from the
         // start key, the demo would come that much early.
-        plat::TestSetKey(vk::Escape, plat::Millis() - playFrom > 4000);
-        if (PauseState == 2) plat::TestSetKey(vk::Escape, false), next(Paused);
-        break;
-      case Paused:
-        plat::TestSetKey(vk::Down, f == 5);
-        plat::TestSetKey(vk::Space, f == 8);
-        if (PauseState == 0) next(Ended);
-        break;
-      case Ended:
-        // The name entry takes Return: down for one input poll only, since
-        // the entry then waits for its release without presenting frames.
-        // The title is back at the next frame.
-        plat::TestSetKey(vk::Enter, f == 10 && !enterTapped);
-        if (f == 10) enterTapped = true;
-        if (f == 12) backAt = plat::Millis(), next(Back);
+        if (plat::Millis() - playFrom > 4000) end.Step(frame);
+        if (end.stage == harness::GameEnd::Title) backAt = plat::Millis(), next(Back);
         break;
       case Back:
         if (ActivePlayback.drawOver) demoAfter = plat::Millis() - backAt, next(Quitting);

@@ -19,6 +19,7 @@
 #include "display/frame.h"
 #include "util/game_identity.h"
 #include "platform/files/text_lines.h"
+#include "platform/input/key_codes.h"
 
 namespace fs = std::filesystem;
 
@@ -198,6 +199,40 @@ void Player::Step(int frame) {
     plat::TestRequestClose();
   }
   plat::TestSetKey(32, now - lastFrameAt > 2500);
+}
+
+void GameEnd::Begin(Stage next, int frame) {
+  stage = next;
+  at = frame;
+}
+
+void GameEnd::Step(int frame) {
+  if (at < 0) at = frame;
+  const int f = frame - at;
+  switch (stage) {
+    case Pausing:
+      plat::TestSetKey(vk::Escape, PauseState != 2);
+      if (PauseState == 2) Begin(Paused, frame);
+      break;
+    case Paused:
+      plat::TestSetKey(vk::Down, f == 5);
+      plat::TestSetKey(vk::Space, f == 8);
+      if (PauseState == 0) Begin(Naming, frame);
+      break;
+    case Naming:
+      // A tap: down for one input poll only, since the entry then waits for
+      // its release without presenting frames. The title is back at the next.
+      plat::TestSetKey(vk::Enter, f == 10 && !enterTapped);
+      if (f == 10) enterTapped = true;
+      if (f == 12) Begin(Title, frame);
+      break;
+    case Title:
+      if (!stayOnTitle && f >= 28) Begin(Leaving, frame);
+      break;
+    case Leaving:
+      plat::TestSetKey(vk::Escape, f < 3);
+      break;
+  }
 }
 
 ProgramRun::ProgramRun(bool withFiles) : run(MakeProgramFolder(withFiles)) {}

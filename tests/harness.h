@@ -92,6 +92,26 @@ struct Player {
   void Step(int frame);
 };
 
+// A game ended the way a player ends one, for scripted runs: Escape until
+// the pause menu opens, its "Quit" (Down, then Space), Return at the name
+// entry offered, a moment on the title, then Escape to the farewell. Step it
+// at every script call from where the game should end; a script whose own
+// steps got further begins it at a later stage. With stayOnTitle the title
+// is the script's until it begins Leaving.
+struct GameEnd {
+  enum Stage { Pausing, Paused, Naming, Title, Leaving };
+  Stage stage = Pausing;
+  bool stayOnTitle = false;
+  void Begin(Stage next, int frame);
+  void Step(int frame);
+  // Frames since the stage began (0 before the first step).
+  int FramesIn(int frame) const { return at < 0 ? 0 : frame - at; }
+
+ private:
+  int at = -1;
+  bool enterTapped = false;
+};
+
 // A program folder with the built assets, a test-mode run of it and a player.
 struct ProgramRun {
   Run run;

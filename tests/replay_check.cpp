@@ -1,7 +1,8 @@
 // replay_check PROGRAM_FOLDER
 // Not a test: re-simulates every record's replay in a program folder's score
 // table through the game's own step, headless, and prints for each whether
-// it ends where its record and its notes say (score, level, lives). The
+// it ends where its record and its notes say (score, level, lives), by the
+// verdict the Hiscore page's details give (VerdictOfCheck). The
 // smoke test runs it on the files a game played in a real window left.
 // Exit code 0 when every record's replay matches, 1 when one is missing,
 // damaged or differs, 2 when the folder cannot be opened.
@@ -15,6 +16,8 @@
 #include "scores/replay_file.h"
 #include "scores/score_table.h"
 #include "scores/scores.h"
+#include "screens/replay_verdict.h"
+#include "screens/score_display.h"
 #include "util/game_identity.h"
 #include "util/input_script.h"
 
@@ -40,24 +43,16 @@ int main(int argc, char** argv) {
 
   int failed = 0;
   for (const auto& record : LocalScores) {
-    std::printf("%s, %lld points: ", record->Name.c_str(), static_cast<long long>(record->Score));
-    InputScript run;
-    const ReplayState state = LoadRecordReplay(*record, GameActionLetters, run);
     RunOutcome outcome;
-    if (state == ReplayState::Missing) {
-      std::printf("Replay missing\n");
-    } else if (state == ReplayState::Damaged || !ResimulateRun(run, outcome)) {
-      std::printf("Replay damaged\n");
-    } else {
-      const std::string level = ScriptNote(run, "Reached"), lives = ScriptNote(run, "Lives");
-      const bool same = outcome.score == record->Score && std::to_string(outcome.level) == level &&
-                        std::to_string(outcome.lives) == lives;
-      std::printf("%s: re-simulated to %lld points, level %d, %d lives; the record and its notes say %lld, %s, %s\n",
-                  same ? "Replay matches" : "Replay differs", outcome.score, outcome.level, outcome.lives,
-                  static_cast<long long>(record->Score), level.c_str(), lives.c_str());
-      if (same) continue;
-    }
-    ++failed;
+    const ReplayVerdict verdict = JudgeRecordReplay(*record, outcome);
+    std::printf("%s, %lld points: ", record->Name.c_str(), static_cast<long long>(record->Score));
+    if (verdict == ReplayVerdict::Missing || verdict == ReplayVerdict::Damaged)
+      std::printf("%s\n", VerdictText(verdict));
+    else
+      std::printf("%s: re-simulated to %lld points, level %d, %d lives\n",
+                  verdict == ReplayVerdict::Watchable ? "Replay matches" : "Replay differs", outcome.score,
+                  outcome.level, outcome.lives);
+    if (verdict != ReplayVerdict::Watchable) ++failed;
   }
   plat::Shutdown();
   return failed ? 1 : 0;

@@ -71,17 +71,20 @@ TEST_F(Replays, AGamePlayedLeavesAReplayThatReplaysToItsRecordAndCanBeWatched) {
   run.virtualLimitMs = 120 * 1000;
   const std::string scoreFile = run.Files() + GameFolder() + "nuscores.dat";
   const std::string setupFile = run.Files() + "Setup.ini";
-  enum Phase { Title, Playing, Paused, Named, Watching, Watched, WatchingAgain, Back, Quitting } phase = Title;
+  enum Phase { Title, Playing, Named, Watching, Watched, WatchingAgain, Back, Quitting } phase = Title;
   int at = 0, endLevel = 0, endLives = 0, watches = 0;
   long long watchedScore = -1;
-  bool enterTapped = false, escapeQuit = false, filesKept = true;
+  bool filesKept = true;
   std::string scoresAfterGame;
   Scores record;
+  harness::GameEnd end;
+  end.stayOnTitle = true;
   harness::SetScript(run.mode, [&](int frame) {
     const int f = frame - at;
     auto next = [&](Phase p) {
       phase = p, at = frame;
       if (p == Watching || p == WatchingAgain) ++watches;
+      if (p == Quitting) end.Begin(harness::GameEnd::Leaving, frame);
     };
     switch (phase) {
       case Title:
@@ -95,34 +98,22 @@ TEST_F(Replays, AGamePlayedLeavesAReplayThatReplaysToItsRecordAndCanBeWatched) {
         plat::TestSetKey(vk::Right, held.right);
         plat::TestSetKey(vk::Z, held.run);
         plat::TestSetKey(vk::X, held.jump);
-        plat::TestSetKey(vk::Escape, f >= static_cast<int>(level1.size()) + 60);
-        if (PauseState == 2) {
-          plat::TestSetKey(vk::Escape, false);
-          next(Paused);
-        }
+        if (PauseState != 0) endLevel = LevelNumber, endLives = Lives;
+        if (f >= static_cast<int>(level1.size()) + 60) end.Step(frame);
+        if (end.stage == harness::GameEnd::Title) next(Named);
         break;
       }
-      case Paused:
-        plat::TestSetKey(vk::Down, f == 5);
-        plat::TestSetKey(vk::Space, f == 8);
-        if (PauseState == 0) {
-          endLevel = LevelNumber, endLives = Lives;
-          next(Named);
-        }
-        break;
       case Named:
-        plat::TestSetKey(vk::Enter, f == 10 && !enterTapped);
-        if (f == 10) enterTapped = true;
-        if (f == 40) {
+        if (f == 28) {
           if (!LocalScores.empty()) record = *LocalScores.front();
           scoresAfterGame = harness::ReadFile(scoreFile);
           // The record's row in the list, then its details' key.
           plat::TestSetMouse(VirtualWidth - 300.0f, VirtualHeight - 10 - 579 + 8.0f);
         }
-        plat::TestSetMouseButton(1, f >= 42 && f < 45);
-        plat::TestSetKey(kW, f >= 50 && f < 53);
+        plat::TestSetMouseButton(1, f >= 30 && f < 33);
+        plat::TestSetKey(kW, f >= 38 && f < 41);
         if (ActivePlayback.stop) next(Watching);
-        if (f > 200) next(Quitting);   // never started: the checks below fail
+        if (f > 188) next(Quitting);   // never started: the checks below fail
         break;
       case Watching:
       case WatchingAgain:
@@ -145,19 +136,19 @@ TEST_F(Replays, AGamePlayedLeavesAReplayThatReplaysToItsRecordAndCanBeWatched) {
         if (f > 100) next(Quitting);
         break;
       case Back:
-        // The Escape that ended the replay does not also quit.
+        // The Escape that ended the replay does not also quit: the title's
+        // frames go on (the farewell would present no more).
         plat::TestSetKey(vk::Escape, false);
-        if (f == 30) escapeQuit = false, next(Quitting);
+        if (f == 30) next(Quitting);
         break;
       case Quitting:
-        plat::TestSetKey(vk::Escape, f >= 3 && f < 6);
+        end.Step(frame);
         break;
     }
   });
   ASSERT_TRUE(run.Start());
-  EXPECT_EQ(phase, Quitting);
+  EXPECT_EQ(phase, Quitting) << "the replays were not watched to their end and back, or an Escape that ended one quit";
   EXPECT_EQ(watches, 2) << "the details' W started the replay twice";
-  EXPECT_FALSE(escapeQuit);
   EXPECT_TRUE(filesKept) << "watching wrote the score file or Setup.ini";
   EXPECT_GE(endLevel, 2) << "level 1's input took its exit";
   ASSERT_GT(record.Timestamp, 0) << "no record was made";
@@ -190,6 +181,13 @@ TEST_F(Replays, AGamePlayedLeavesAReplayThatReplaysToItsRecordAndCanBeWatched) {
       {"damaged", [&](Scores&) { harness::WriteFile(replay, good + "12 RQ\r\n"); }, ReplayVerdict::Damaged},
       {"its frames cut off", [&](Scores&) { harness::WriteFile(replay, good.substr(0, good.find('\n', good.rfind('#')) + 1)); },
        ReplayVerdict::Differs},
+      {"its notes name another level reached", [&](Scores&) {
+         std::string edited = good;
+         const std::string note = "Reached: " + std::to_string(endLevel);
+         ASSERT_NE(edited.find(note), std::string::npos);
+         harness::WriteFile(replay, edited.replace(edited.find(note), note.size(), "Reached: 99"));
+       },
+       ReplayVerdict::Differs},
       {"another record's", [&](Scores&) { harness::WriteFile(replay, "# Timestamp: 5\r\n1 R\r\n"); },
        ReplayVerdict::Damaged},
       {"missing", [&](Scores&) { plat::DeleteFile(replay); }, ReplayVerdict::Missing},
@@ -208,9 +206,6 @@ TEST_F(Replays, AGamePlayedLeavesAReplayThatReplaysToItsRecordAndCanBeWatched) {
     plat::PresentFrame();
     EXPECT_EQ(SelectedEntry, shown);
   }
-  EXPECT_STREQ(VerdictText(ReplayVerdict::Differs), "Replay differs");
-  EXPECT_STREQ(VerdictText(ReplayVerdict::Missing), "Replay missing");
-  EXPECT_STREQ(VerdictText(ReplayVerdict::Damaged), "Replay damaged");
 }
 
 // What the title shows and the live game holds, to see a check leave it alone.

@@ -43,7 +43,7 @@ TEST(SaveFailures, TheFarewellSaysWhatWasNotSaved) {
   ASSERT_TRUE(p.Start());
   EXPECT_EQ(p.run.exitCode, 0);
   const std::vector<std::string> log = p.run.Log();
-  EXPECT_TRUE(Has(log, "\tSettings Not Saved : " + setup + " : renaming failed: Is a directory"));
+  EXPECT_TRUE(Has(log, "\tSettings Not Saved : " + setup + " : not written over, as it cannot be read: not a file"));
   EXPECT_TRUE(Has(log, "\tScores Not Saved : " + scores + " : not written over, as it cannot be read: not a file"));
   EXPECT_EQ(Notices(), (std::vector<std::string>{"Settings Not Saved", "Scores Not Saved"}));
   EXPECT_TRUE(fs::is_directory(setup));

@@ -135,6 +135,43 @@ TEST_F(Screenshot, TwoShotsInOneSecondKeepBothFiles) {
   EXPECT_EQ(FreeScreenshotName("Other"), "Other.png");
 }
 
+// Another copy of the program saving in the same second takes the name
+// between the look for a free one and the save: its picture stays, ours
+// moves on to the next free name. For both kinds of picture.
+TEST_F(Screenshot, ANameTakenDuringTheSaveStaysItsOwnersAndTheNextFreeOneIsUsed) {
+  ASSERT_TRUE(plat::ChangeDir(FilesFolder()));
+  const std::vector<uint8_t> rgba(4 * 4 * 4, 200);
+  const std::vector<uint8_t> palette(256 * 3, 0), indices(4 * 4, 1);
+  struct Case {
+    const char* extension;
+    NewFileSave save;
+  };
+  const Case cases[] = {
+      {".png", [&](const std::string& file) { return plat::SavePng(file, 4, 4, rgba.data(), 1, true); }},
+      {".gif", [&](const std::string& file) {
+         return plat::SaveGif(file, 4, 4, palette.data(), -1, {plat::GifFrame{indices.data(), 5}}, true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extension);
+    const std::string shot = std::string("Shot") + c.extension, second = std::string("Shot 2") + c.extension;
+    harness::WriteFile(FilesFolder() + shot, "an older shot");
+    int saves = 0;
+    std::string file;
+    const plat::FileResult result = SaveUnderFreeName("Shot", c.extension, [&](const std::string& free) {
+      if (saves++ == 0) harness::WriteFile(FilesFolder() + free, "another copy's");
+      return c.save(free);
+    }, file);
+    EXPECT_TRUE(result.ok) << result.reason;
+    EXPECT_EQ(file, std::string("Shot 3") + c.extension);
+    EXPECT_EQ(harness::ReadFile(FilesFolder() + shot), "an older shot");
+    EXPECT_EQ(harness::ReadFile(FilesFolder() + second), "another copy's");
+    EXPECT_GT(harness::ReadFile(FilesFolder() + file).size(), 20u) << "ours is whole";
+    for (const auto& entry : fs::directory_iterator(FilesFolder()))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
 TEST_F(Screenshot, AFailedSaveSaysSoInTheLogAndTheNotice) {
   DrawPicture();
   plat::CloseDisplay();   // nothing to read the frame from

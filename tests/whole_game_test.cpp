@@ -30,9 +30,9 @@ TEST(WholeGame, StartedWithZQuitFromThePauseMenuBackToTheTitle) {
 
   harness::Player player;
   player.holds = {{vk::Z, 10, 14}};
-  enum Phase { Title, Playing, Paused, Ended, Quitting } phase = Title;
+  enum Phase { Title, Playing, Ending } phase = Title;
   int phaseFrame = 0, framesPlayed = 0, playerXMoved = 0;
-  bool enterTapped = false;
+  harness::GameEnd end;
   harness::SetScript(run.mode, [&](int frame) {
     player.Step(frame);
     switch (phase) {
@@ -43,37 +43,16 @@ TEST(WholeGame, StartedWithZQuitFromThePauseMenuBackToTheTitle) {
         framesPlayed = frame - phaseFrame;
         plat::TestSetKey(vk::Right, framesPlayed >= 5 && framesPlayed < 25);
         if (framesPlayed == 30) playerXMoved = PlayerX - 48;
-        plat::TestSetKey(vk::Escape, framesPlayed >= 40);
-        if (PauseState == 2) {
-          plat::TestSetKey(vk::Escape, false);
-          phase = Paused, phaseFrame = frame;
-        }
+        if (framesPlayed >= 40) phase = Ending;
         break;
-      case Paused:
-        plat::TestSetKey(vk::Down, frame - phaseFrame == 5);
-        plat::TestSetKey(vk::Space, frame - phaseFrame == 8);
-        if (PauseState == 0) phase = Ended, phaseFrame = frame;
-        break;
-      case Ended:
-        // The name entry takes Return; then title frames again, where
-        // Escape ends the program.
-        // A tap: down for one input poll only, since the entry then waits
-        // for its release without presenting frames.
-        plat::TestSetKey(vk::Enter, frame - phaseFrame == 10 && !enterTapped);
-        if (frame - phaseFrame == 10) enterTapped = true;
-        if (frame - phaseFrame >= 40) {
-          plat::TestSetKey(vk::Escape, true);
-          phase = Quitting, phaseFrame = frame;
-        }
-        break;
-      case Quitting:
-        plat::TestSetKey(vk::Escape, frame - phaseFrame < 3);
+      case Ending:
+        end.Step(frame);
         break;
     }
   });
   ASSERT_TRUE(run.Start());
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(phase, Quitting) << "the program ended before the game was over and the title back";
+  EXPECT_EQ(end.stage, harness::GameEnd::Leaving) << "the program ended before the game was over and the title back";
   EXPECT_GT(playerXMoved, 10) << "the player walked right";
   EXPECT_EQ(GameState, 99);
   EXPECT_EQ(LevelNumber, 1);
@@ -83,133 +62,86 @@ TEST(WholeGame, StartedWithZQuitFromThePauseMenuBackToTheTitle) {
   EXPECT_EQ(LocalScores.front()->Score, CurrentScore);
 }
 
-TEST(WholeGame, EscapeHeldAsTheCompletionScreenEndsOpensNoPauseAndTheGameIsRecordedComplete) {
-  harness::Run run(harness::MakeProgramFolder());
-  // One level whose exit is one step right of the start, then the completion cell.
-  const playtest::Map level = {"", "", "", "", "", "", "", "", "", "", "", "", "S.E", std::string(16, '=')};
-  ASSERT_TRUE(playtest::SaveLevelSheet(run.Files() + GameFolder() + "levs.png", {level}));
-
-  harness::Player player;
-  player.holds = {{vk::Z, 10, 14}};
-  enum Phase { Title, Playing, Completed, Paused, Ended, Quitting } phase = Title;
-  int phaseFrame = 0;
-  bool paused = false, enterTapped = false;
-  harness::SetScript(run.mode, [&](int frame) {
-    player.Step(frame);
-    switch (phase) {
-      case Title:
-        if (PauseState == 1) phase = Playing, phaseFrame = frame;
-        break;
-      case Playing:
-        plat::TestSetKey(vk::Right, frame - phaseFrame >= 5);
-        // The first input read after the completion screen finds Escape down.
-        if (LevelNumber == 2) {
-          plat::TestSetKey(vk::Right, false);
-          plat::TestSetKey(vk::Escape, true);
-          phase = Completed, phaseFrame = frame;
-        }
-        break;
-      case Completed:
-        if (PauseState == 2) {
-          // A pause that opened: take its Quit, as a player might.
-          paused = true;
-          plat::TestSetKey(vk::Escape, false);
-          phase = Paused, phaseFrame = frame;
-        }
-        if (PauseState == 0) plat::TestSetKey(vk::Escape, false), phase = Ended, phaseFrame = frame;
-        break;
-      case Paused:
-        plat::TestSetKey(vk::Down, frame - phaseFrame == 5);
-        plat::TestSetKey(vk::Space, frame - phaseFrame == 8);
-        if (PauseState == 0) phase = Ended, phaseFrame = frame;
-        break;
-      case Ended:
-        plat::TestSetKey(vk::Enter, frame - phaseFrame == 10 && !enterTapped);
-        if (frame - phaseFrame == 10) enterTapped = true;
-        if (frame - phaseFrame >= 40) {
-          plat::TestSetKey(vk::Escape, true);
-          phase = Quitting, phaseFrame = frame;
-        }
-        break;
-      case Quitting:
-        plat::TestSetKey(vk::Escape, frame - phaseFrame < 3);
-        break;
-    }
-  });
-  ASSERT_TRUE(run.Start());
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(phase, Quitting) << "the program ended before the game was over and the title back";
-  EXPECT_FALSE(paused) << "the pause menu opened after the completion screen";
-  EXPECT_EQ(GameState, 993);
-  ASSERT_FALSE(LocalScores.empty());
-  EXPECT_EQ(LocalScores.front()->Quit, 0) << "the newest record is a completed game";
-  EXPECT_EQ(LocalScores.front()->Score, 20 * 50);
-}
-
-TEST(WholeGame, EscapeHeldAsALevelScreenEndsOpensNoPauseUntilPressedAgain) {
-  harness::Run run(harness::MakeProgramFolder());
-  // Level 1's exit is one step right of the start; level 2 is a floor.
+// Escape held as a level's screen or the completion screen ends: the first
+// input read after it finds Escape down, which must not open the pause menu;
+// released and pressed again, it does (a level), or the game is recorded
+// complete (the completion screen).
+TEST(WholeGame, EscapeHeldAsAScreenEndsOpensNoPauseUntilPressedAgain) {
+  // Level 1's exit is one step right of the start; a level 2 is a floor.
   const playtest::Map exitLevel = {"", "", "", "", "", "", "", "", "", "", "", "", "S.E", std::string(16, '=')};
   const playtest::Map floor = {"", "", "", "", "", "", "", "", "", "", "", "", "...S", std::string(16, '=')};
-  ASSERT_TRUE(playtest::SaveLevelSheet(run.Files() + GameFolder() + "levs.png", {exitLevel, floor}));
-
-  harness::Player player;
-  player.holds = {{vk::Z, 10, 14}};
-  enum Phase { Title, Playing, Held, Released, Paused, Ended, Quitting } phase = Title;
-  int phaseFrame = 0, pausedWhileHeld = 0;
-  bool enterTapped = false;
-  harness::SetScript(run.mode, [&](int frame) {
-    player.Step(frame);
-    switch (phase) {
-      case Title:
-        if (PauseState == 1) phase = Playing, phaseFrame = frame;
-        break;
-      case Playing:
-        plat::TestSetKey(vk::Right, frame - phaseFrame >= 5);
-        // The first input read after level 2's screen finds Escape down.
-        if (LevelNumber == 2) {
-          plat::TestSetKey(vk::Right, false);
-          plat::TestSetKey(vk::Escape, true);
-          phase = Held, phaseFrame = frame;
-        }
-        break;
-      case Held:
-        if (PauseState == 2) {
-          pausedWhileHeld += 1;
-          plat::TestSetKey(vk::Escape, false);
-          phase = Paused, phaseFrame = frame;
-        } else if (frame - phaseFrame >= 20) {
-          plat::TestSetKey(vk::Escape, false);
-          phase = Released, phaseFrame = frame;
-        }
-        break;
-      case Released:
-        // Pressed again: the pause opens as usual.
-        plat::TestSetKey(vk::Escape, frame - phaseFrame >= 5);
-        if (PauseState == 2) plat::TestSetKey(vk::Escape, false), phase = Paused, phaseFrame = frame;
-        break;
-      case Paused:
-        plat::TestSetKey(vk::Down, frame - phaseFrame == 5);
-        plat::TestSetKey(vk::Space, frame - phaseFrame == 8);
-        if (PauseState == 0) phase = Ended, phaseFrame = frame;
-        break;
-      case Ended:
-        plat::TestSetKey(vk::Enter, frame - phaseFrame == 10 && !enterTapped);
-        if (frame - phaseFrame == 10) enterTapped = true;
-        if (frame - phaseFrame >= 40) {
-          plat::TestSetKey(vk::Escape, true);
-          phase = Quitting, phaseFrame = frame;
-        }
-        break;
-      case Quitting:
-        plat::TestSetKey(vk::Escape, frame - phaseFrame < 3);
-        break;
+  struct Case {
+    const char* name;
+    std::vector<playtest::Map> levels;
+    int gameState;    // as the game ended: 993 completed, 99 quit
+    int quit;         // the record's
+    int64_t score;    // the record's, or -1 for any
+  };
+  const Case cases[] = {
+      {"the completion screen", {exitLevel}, 993, 0, 20 * 50},
+      {"level 2's screen", {exitLevel, floor}, 99, 1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    harness::Run run(harness::MakeProgramFolder());
+    ASSERT_TRUE(playtest::SaveLevelSheet(run.Files() + GameFolder() + "levs.png", c.levels));
+    harness::Player player;
+    player.holds = {{vk::Z, 10, 14}};
+    enum Phase { Title, Playing, Held, Released, Ending } phase = Title;
+    int phaseFrame = 0;
+    bool pausedWhileHeld = false;
+    harness::GameEnd end;
+    harness::SetScript(run.mode, [&](int frame) {
+      player.Step(frame);
+      const int f = frame - phaseFrame;
+      auto next = [&](Phase p) { phase = p, phaseFrame = frame; };
+      switch (phase) {
+        case Title:
+          if (PauseState == 1) next(Playing);
+          break;
+        case Playing:
+          plat::TestSetKey(vk::Right, f >= 5);
+          // The first input read after the screen finds Escape down.
+          if (LevelNumber == 2) {
+            plat::TestSetKey(vk::Right, false);
+            plat::TestSetKey(vk::Escape, true);
+            next(Held);
+          }
+          break;
+        case Held:
+          if (PauseState == 2) {
+            // A pause that opened: take its Quit, as a player might.
+            pausedWhileHeld = true;
+            plat::TestSetKey(vk::Escape, false);
+            end.Begin(harness::GameEnd::Paused, frame), next(Ending);
+          } else if (PauseState == 0 && GameState != 0) {
+            // The game is over (a level's screen also runs outside the play loop).
+            plat::TestSetKey(vk::Escape, false);
+            end.Begin(harness::GameEnd::Naming, frame), next(Ending);
+          } else if (f >= 20) {
+            plat::TestSetKey(vk::Escape, false);
+            next(Released);
+          }
+          break;
+        case Released:
+          // Pressed again: the pause opens as usual.
+          if (f >= 5) end.Step(frame);
+          if (end.stage != harness::GameEnd::Pausing) next(Ending);
+          break;
+        case Ending:
+          end.Step(frame);
+          break;
+      }
+    });
+    ASSERT_TRUE(run.Start());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(end.stage, harness::GameEnd::Leaving) << "the program ended before the game was over and the title back";
+    EXPECT_FALSE(pausedWhileHeld) << "the pause opened on the Escape held through the screen";
+    EXPECT_EQ(GameState, c.gameState);
+    ASSERT_FALSE(LocalScores.empty());
+    EXPECT_EQ(LocalScores.front()->Quit, c.quit);
+    if (c.score >= 0) {
+      EXPECT_EQ(LocalScores.front()->Score, c.score);
     }
-  });
-  ASSERT_TRUE(run.Start());
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(phase, Quitting) << "the program ended before the game was over and the title back";
-  EXPECT_EQ(pausedWhileHeld, 0) << "the pause opened on the Escape held through the level screen";
-  EXPECT_EQ(GameState, 99) << "quit from the pause opened by the second press";
-  EXPECT_EQ(LevelNumber, 2);
+  }
 }

@@ -4,7 +4,10 @@
 
 #include <string>
 
-// Creates the log anew at path. When it cannot be created, DebugLog writes nothing.
+// Creates the log anew at path, and holds it while it is open. Where another
+// copy of the program holds that file, its log is left alone: this copy logs
+// to the first free one of "<name> 2<ext>", "<name> 3<ext>", ... (up to 9),
+// whose first line says so. When none can be created, DebugLog writes nothing.
 void OpenDebugLog(const std::string& path);
 // Appends one line (its characters as single bytes, then CR LF).
 void DebugLog(const std::string& text);

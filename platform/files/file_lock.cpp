@@ -37,6 +37,25 @@ FileResult LockFile(const std::string& path, int& lock) {
   return detail::FileFailure(error ? "cannot lock " + name : "another copy of the program holds " + name, error);
 }
 
+namespace {
+int MarkedFolder = -1;
+}
+
+bool MarkFolderInUse(const std::string& folder) {
+  if (MarkedFolder >= 0) ::close(MarkedFolder);
+  MarkedFolder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (MarkedFolder < 0) return false;
+  // Exclusive only while no other copy holds it shared, then shared like theirs.
+  const bool alone = ::flock(MarkedFolder, LOCK_EX | LOCK_NB) == 0;
+  // Another copy holds it exclusively only for its own look at start-up.
+  for (int tries = 0; tries < 500; ++tries) {
+    if (::flock(MarkedFolder, LOCK_SH | LOCK_NB) == 0) return alone;
+    const timespec wait{0, 10 * 1000 * 1000};
+    ::nanosleep(&wait, nullptr);
+  }
+  return false;
+}
+
 void UnlockFile(int lock) {
   if (lock <= 0) return;
   ::flock(lock - 1, LOCK_UN);

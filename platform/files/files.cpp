@@ -1,5 +1,7 @@
 // Files and folders. Paths are relative to the current folder unless absolute.
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,9 +162,21 @@ FileResult WriteLinesNew(const std::string& path, const std::vector<std::string>
   return detail::WriteFileAtomically(path, LinesWriter(lines), detail::Existing::Keep);
 }
 
-int CreateTextFile(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
+int CreateTextFile(const std::string& path, bool* heldByAnother) {
+  if (heldByAnother) *heldByAnother = false;
+  // Emptied only once it is ours: another copy may be writing to it.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return 0;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (heldByAnother) *heldByAnother = errno == EWOULDBLOCK;
+    ::close(fd);
+    return 0;
+  }
+  FILE* f = ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "wb") : nullptr;
+  if (!f) {
+    ::close(fd);
+    return 0;
+  }
   const int handle = NextFileHandle++;
   OpenFiles[handle] = f;
   return handle;

@@ -55,13 +55,20 @@ void RemoveStaleTemporaries(const std::string& path);
 // program share. Waits up to 5 seconds for another holder. lock is 0 on failure.
 FileResult LockFile(const std::string& path, int& lock);
 void UnlockFile(int lock);
+// Marks the folder as in use by this process for the rest of its run (a
+// shared advisory lock on the folder itself; a later call moves the mark).
+// True when no other process had it marked: what the folder holds half-done
+// then belongs to no running copy of the program.
+bool MarkFolderInUse(const std::string& folder);
 // Makes the folder (one level) unless it exists; true when it is there after.
 bool MakeFolder(const std::string& path);
 // The names of the folder's plain files that end in extension, in name
 // order; empty when the folder cannot be read.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension);
-// A file kept open for appending lines (the log). 0 when it cannot be created.
-int CreateTextFile(const std::string& path);
+// A file kept open for appending lines (the log), created anew, and held
+// (an advisory lock) until it is closed. 0 when it cannot be created, or when
+// another process holds it: it is then left as it is, and heldByAnother set.
+int CreateTextFile(const std::string& path, bool* heldByAnother = nullptr);
 void WriteTextLine(int file, const std::string& line);
 void CloseTextFile(int file);
 

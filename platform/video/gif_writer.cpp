@@ -91,12 +91,12 @@ bool Encode(FILE* file, int width, int height, const uint8_t* palette, int trans
 }  // namespace
 
 FileResult SaveGif(const std::string& path, int width, int height, const uint8_t* palette, int transparent,
-             const std::vector<GifFrame>& frames) {
+                   const std::vector<GifFrame>& frames, bool newFileOnly) {
   if (width <= 0 || height <= 0 || width > 65535 || height > 65535 || frames.empty() || !palette)
     return detail::FileFailure("nothing to write", 0);
   return detail::WriteFileAtomically(path, [&](FILE* file) {
     return Encode(file, width, height, palette, transparent, frames);
-  });
+  }, newFileOnly ? detail::Existing::Keep : detail::Existing::Replace);
 }
 
 }  // namespace plat

@@ -46,13 +46,15 @@ bool WritePngStream(FILE* file, int width, int height, const uint8_t* rgba, int 
 
 // Writes beside the target and renames over it, so a reader never sees half
 // a file and a failed write keeps the previous one.
-FileResult SavePng(const std::string& path, int width, int height, const uint8_t* rgba, int level) {
+FileResult SavePng(const std::string& path, int width, int height, const uint8_t* rgba, int level,
+                   bool newFileOnly) {
   if (width <= 0 || height <= 0 || !rgba || path.empty() || width > 0x7fffff / 4 || height > 0x7fffff)
     return detail::FileFailure("no picture to save", 0);
   if (level < 0) level = 0;
   if (level > 9) level = 9;
   return detail::WriteFileAtomically(
-      path, [&](FILE* file) { return WritePngStream(file, width, height, rgba, level); });
+      path, [&](FILE* file) { return WritePngStream(file, width, height, rgba, level); },
+      newFileOnly ? detail::Existing::Keep : detail::Existing::Replace);
 }
 
 }  // namespace plat

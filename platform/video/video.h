@@ -137,8 +137,12 @@ bool ImagesOverlap(int image1, int frame1, float x1, float y1, float sx1, float 
 int GrabBackBuffer();
 void FreeImage(int image);
 // Writes RGBA pixels as a PNG at compression level 0-9.
-// Written as WriteLinesAtomic writes, through a temporary file of its own.
-FileResult SavePng(const std::string& path, int width, int height, const uint8_t* rgba, int level);
+// Written as WriteLinesAtomic writes, through a temporary file of its own;
+// with newFileOnly as WriteLinesNew writes: a file already at path, or one
+// made there during the write, is left as it is and the save fails with
+// exists set.
+FileResult SavePng(const std::string& path, int width, int height, const uint8_t* rgba, int level,
+                   bool newFileOnly = false);
 // One picture of an animated GIF: width x height palette indices, shown for
 // delayCs hundredths of a second.
 struct GifFrame {
@@ -148,8 +152,8 @@ struct GifFrame {
 // Writes the frames as a GIF that loops forever, with one palette of 256
 // RGB triples. transparent (a palette index the pictures do not use, or -1)
 // lets each frame store only what changed since the one before. Through a
-// temporary file, like every file the program writes.
+// temporary file, like every file the program writes; newFileOnly as for SavePng.
 FileResult SaveGif(const std::string& path, int width, int height, const uint8_t* palette, int transparent,
-             const std::vector<GifFrame>& frames);
+                   const std::vector<GifFrame>& frames, bool newFileOnly = false);
 
 }  // namespace plat

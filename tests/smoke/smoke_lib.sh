@@ -24,7 +24,9 @@ cp "$program" "$work/game/"
 cp -r "$bin_dir/Files/Common" "$bin_dir/Files/$folder" "$work/game/Files/"
 rm -f "$work/game/Files/$folder/nuscores.dat" "$work/game/Files/$folder/crash.dat"
 
-# Xvfb on the first free display number.
+# Xvfb on the first free display number, and never the caller's display:
+# keys typed there would land on a real desktop.
+unset DISPLAY
 for n in $(seq 91 120); do
   [ -e "/tmp/.X$n-lock" ] && continue
   Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
