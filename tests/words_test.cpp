@@ -237,6 +237,14 @@ TEST(WordsTest, DamagedFilesAreRefused) {
     Reseal(bad);
     ExpectRefused(bad, c.what);
   }
+  // "aar" written as shared 1, "ar": the same word, but not the one way the
+  // packer writes it (the 3-letter bucket's size grows by the byte).
+  std::vector<unsigned char> loose = good;
+  loose[data + 6] = 1;
+  loose.insert(loose.begin() + static_cast<long>(data + 7), 'a');
+  ++loose[16 + 8 * 2 + 4];
+  Reseal(loose);
+  ExpectRefused(loose, "a shared count short of the shared prefix, realigned");
 }
 
 TEST(WordsTest, ServiceRefusesMissingAndDamagedFiles) {
