@@ -34,6 +34,9 @@ FileResult ReadLines(const std::string& path, size_t maxBytes,
 // is not read, and the result is ok, so a reader that has seen enough stops.
 FileResult ReadLinesUntil(const std::string& path, size_t maxBytes,
                           const std::function<bool(const std::string&)>& take);
+// Reads a whole binary file into bytes. A file of more than maxBytes is
+// refused before anything is read, so a reader never holds more than that.
+FileResult ReadBytes(const std::string& path, size_t maxBytes, std::vector<unsigned char>& bytes);
 // Writes the lines, each followed by CR LF, as a whole: into a temporary file
 // of its own beside the target, flushed to the disk and renamed over the
 // target, so a failed or killed write keeps the old file and two writers
