@@ -1,5 +1,7 @@
 #include "app/front_end.h"
 
+#include <cstdlib>
+
 #include "app/closing_screen.h"
 #include "app/title_pages.h"
 #include "app/watching.h"
@@ -29,15 +31,31 @@ bool AnyStartInput() {
   return false;
 }
 
+// How far, in canvas pixels, the pointer must go from where it last moved
+// to count as moved again: a resting pointer is still reported now and then
+// a window pixel either way (a sensitive mouse, a pen, a window system
+// sending it again), 1.6 canvas pixels at 800 x 600. Measured from a point
+// that stays put, not from the frame before, so a slow drift still adds up.
+constexpr int kPointerRestSlack = 4;
+
+bool PointerMoved() {
+  const bool moved = std::abs(MouseX - Front.PointerRestX) > kPointerRestSlack ||
+                     std::abs(MouseY - Front.PointerRestY) > kPointerRestSlack;
+  if (moved) Front.PointerRestX = MouseX, Front.PointerRestY = MouseY;
+  return moved;
+}
+
 // Any key, button or pointer move on the title counts as someone there.
 bool TitleInputSeen() {
+  const bool moved = PointerMoved();   // always, so the resting point follows every move
   return plat::AnyKeyDown() || AnyStartInput() || plat::MouseDown(1) || plat::MouseDown(2) ||
-         plat::MouseDown(3) || MouseX != PrevMouseX || MouseY != PrevMouseY || SettingsPanelOpen == 1;
+         plat::MouseDown(3) || moved || SettingsPanelOpen == 1;
 }
 
 // The record the details asked to watch, or after 30 s without input a demo.
 void PlayAskedRuns() {
   const uint32_t now = plat::Millis();
+  if (Front.LastInputAt == 0) Front.PointerRestX = MouseX, Front.PointerRestY = MouseY;
   if (Front.LastInputAt == 0 || TitleInputSeen()) Front.LastInputAt = now;
   if (WatchRequest) {
     const std::shared_ptr<Scores> record = WatchRequest;

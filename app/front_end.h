@@ -15,6 +15,7 @@ struct FrontEndState {
   int EscapeLatch = 0;    // Escape does not quit until it has been released
   int QuitRequested = 0;
   uint32_t LastInputAt = 0;   // Millis of the last input seen; 0 before the first frame
+  int PointerRestX = 0, PointerRestY = 0;   // canvas point the pointer last moved to
 };
 extern FrontEndState Front;
 

@@ -50,7 +50,11 @@ void DrawNotices() {
   SetDrawRotation(0);
   SetBlendKind(1);
   plat::SetFont(FontSlots[3]);
-  int y = VirtualHeight - 16;
+  // Lines as high as the face this display size loads (22 canvas pixels at
+  // 800 x 600, 12 for the built-in font), 2 apart and 4 above the bottom
+  // edge, so each notice shows whole however many there are.
+  const int lineHeight = plat::TextHeight("Ag");
+  int y = VirtualHeight - lineHeight - 4;
   for (auto it = NoticeList.begin(); it != NoticeList.end();) {
     it->tick += 1;
     const bool fresh = it->tick < 60;
@@ -59,13 +63,13 @@ void DrawNotices() {
     else
       SetDrawColour(0, 0, 0, 0.7f);
     plat::DrawRect(0, static_cast<float>(y), static_cast<float>(plat::TextWidth(it->txt)),
-                   static_cast<float>(plat::TextHeight(it->txt)));
+                   static_cast<float>(lineHeight));
     if (fresh)
       SetDrawColour(0, 0, 0, 1);
     else
       SetDrawColour(255, 255, 255, 1);
     DrawTextAligned(0, y, it->txt, 0, 0);
-    y -= 14;
+    y -= lineHeight + 2;
     it = it->tick >= 180 ? NoticeList.erase(it) : std::next(it);
   }
 }

@@ -114,3 +114,47 @@ TEST(AttractMode, TheTitleAfterAGameWaitsItsOwn30Seconds) {
   EXPECT_EQ(phase, Quitting) << "no demo came after the game";
   EXPECT_GE(demoAfter, 29000u) << "the demo began " << demoAfter << " ms after the title came back";
 }
+
+// Idle means no key, click or pointer movement, wherever the pointer rests.
+// A resting pointer is still reported now and then a window pixel either
+// way (a sensitive mouse, a pen, a window system sending it again): at
+// 800 x 600 each such pixel is 1.6 canvas pixels, and the title took it for
+// someone there, so no demo ever came while the pointer rested inside.
+TEST(AttractMode, APointerRestingInsideTheWindowLetsTheDemoCome) {
+  harness::Run run(harness::MakeProgramFolder());
+  run.virtualLimitMs = 80 * 1000;
+  run.mode.frameCostMs = 48;
+  enum Phase { Moving, Resting, Demo, Quitting } phase = Moving;
+  int at = 0, reported = -1;
+  uint32_t restFrom = 0, demoAfter = 0;
+  harness::SetScript(run.mode, [&](int frame) {
+    const int f = frame - at;
+    auto next = [&](Phase p) { phase = p, at = frame; };
+    // The window system reports the pointer once a frame.
+    const bool report = frame != reported;
+    reported = frame;
+    switch (phase) {
+      case Moving:
+        // A real move across the window, then the hand lets go.
+        if (report) plat::TestSetPointerInWindow(100 + 10 * f, 300);
+        if (f == 20) restFrom = plat::Millis(), next(Resting);
+        break;
+      case Resting:
+        // The same point reported again, and a pixel either way.
+        if (report) plat::TestSetPointerInWindow(300 + (f / 7) % 2, 300 - (f / 11) % 2);
+        if (ActivePlayback.drawOver) demoAfter = plat::Millis() - restFrom, next(Demo);
+        break;
+      case Demo:
+        plat::TestSetKey(vk::Escape, f >= 10 && f < 14);
+        if (f > 14 && !ActivePlayback.drawOver) next(Quitting);
+        break;
+      case Quitting:
+        plat::TestSetKey(vk::Escape, f >= 10 && f < 14);
+        break;
+    }
+  });
+  ASSERT_TRUE(run.Start()) << "no demo came while the pointer rested";
+  EXPECT_EQ(phase, Quitting);
+  EXPECT_GE(demoAfter, 29900u);
+  EXPECT_LT(demoAfter, 34000u) << "the demo came " << demoAfter << " ms after the pointer came to rest";
+}

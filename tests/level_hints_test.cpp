@@ -93,7 +93,9 @@ TEST_F(PlayTest, AShownFrameDrawsTheHintsOfItsLevelOnly) {
 }
 
 // The shipped levels teach the keys where they are first needed: walking and
-// jumping on level 1, running on level 2, the higher jump on level 8.
+// jumping on level 1, running on level 2, the higher jump on level 8. Levels
+// 3 and 4 end on a ledge two rows up across a gap, which a walking jump
+// reaches by a few frames' luck and a running one every time: they say so.
 TEST_F(PlayTest, TheShippedLevelsTeachTheKeysWhereTheyAreFirstNeeded) {
   ASSERT_TRUE(plat::ChangeDir(harness::RuntimeFolder() + "Files/" + GameFolder()));
   LoadLevelHints();
@@ -106,5 +108,7 @@ TEST_F(PlayTest, TheShippedLevelsTeachTheKeysWhereTheyAreFirstNeeded) {
   EXPECT_TRUE(taught(1, "right"));
   EXPECT_TRUE(taught(1, "jump"));
   EXPECT_TRUE(taught(2, "run"));
+  EXPECT_TRUE(taught(3, "run"));
+  EXPECT_TRUE(taught(4, "run"));
   EXPECT_TRUE(taught(8, "jump"));
 }

@@ -7,6 +7,8 @@
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "display/notices.h"
+#include "display/common_assets.h"
+#include "util/game_identity.h"
 #include "game.h"
 #include "platform/testing/testing.h"
 #include "tests/harness.h"
@@ -93,6 +95,68 @@ TEST_F(Notices, APopUpAddsItsPointsAtOnceRisesAndFades) {
   EXPECT_NEAR(PopupList.front().y, 300 - 119 * 0.25f, 1e-3);
   FrameAndRead(0, 0);
   EXPECT_TRUE(PopupList.empty()) << "gone after its 120th frame end";
+}
+
+// At 800 x 600 the notices' face is 22 pixels high: stacked a fixed 14
+// apart from 16 above the bottom, two notices overlapped and the lower one
+// was cut off by the window's edge.
+class NoticesAt800 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = harness::MakeProgramFolder();
+    mode.enabled = true;
+    mode.programFolder = folder;
+    mode.keepFrames = true;
+    ASSERT_TRUE(plat::Init(&mode));
+    MakeProgramTables();
+    ASSERT_TRUE(plat::OpenDisplay(800, 600, 0, 60));
+    DisplayWidth = 800;
+    DisplayHeight = 600;
+    ChooseCanvas(DisplayWidth, DisplayHeight, &VirtualWidth, &VirtualHeight);
+    plat::SetVirtualResolution(VirtualWidth, VirtualHeight);
+    plat::ChangeDir(FilesFolder() + GameFolder());
+    LoadCommonAssets();
+  }
+  void TearDown() override { plat::Shutdown(); }
+  std::string folder;
+  plat::TestMode mode;
+};
+
+// The runs of rows, bottom first, that show a notice's band (yellow, alone
+// or over another) in the left margin.
+std::vector<std::pair<int, int>> BandRuns(int height) {
+  std::vector<std::pair<int, int>> runs;   // first row, rows
+  int below = -1;
+  for (int y = height - 1; y >= 0; --y) {
+    bool band = false;
+    for (int x = 0; x < 40 && !band; ++x) {
+      const uint32_t c = plat::TestReadPixel(x, y);
+      const int r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
+      band = r > 150 && g > 150 && b < 60;
+    }
+    if (band && below != y + 1) runs.push_back({y, 0});
+    if (band) runs.back() = {y, runs.back().second + 1}, below = y;
+  }
+  return runs;
+}
+
+TEST_F(NoticesAt800, TwoNoticesEachShowWholeAndApart) {
+  ShowNotice("Scores Not Saved");
+  ShowNotice("Settings Not Saved");
+  BeginFrame(1);
+  EndFrame(0);
+  plat::SetFont(FontSlots[3]);
+  const int lineHeight = plat::TextHeight("Scores Not Saved");
+  ASSERT_GT(lineHeight, 14) << "the face this size is meant to test";
+  const auto runs = BandRuns(VirtualHeight);
+  ASSERT_EQ(runs.size(), 2u) << "two separate bands";
+  // The frame is read back through the 800 x 600 window: a canvas row is
+  // the window row it falls in, so a band's edges may be off by a row each.
+  for (const auto& [top, rows] : runs) {
+    EXPECT_GE(rows, lineHeight - 2) << "the band at row " << top << " is cut or overlapped";
+    EXPECT_LE(rows, lineHeight + 2) << "the band at row " << top;
+    EXPECT_LE(top + rows, VirtualHeight - 2) << "the band at row " << top << " runs into the edge";
+  }
 }
 
 }  // namespace

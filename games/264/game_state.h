@@ -28,11 +28,25 @@ extern int Facing;                     // -1 after moving left, 1 after moving r
 extern int GravityTick;                // 0, 1, 2: gravity acts on 0
 extern int JumpWindow;                 // frames left in which a jump may start
 extern int JumpHeld;                   // 1 while a jump action has been held since the last jump
+// What the player sees of the re-press jump; none of it steers the rules.
+extern int JumpAirFrames;              // frames since the jump left the ground; -1 when not in a jump
+extern int JumpDownBefore;             // 1 when a jump action was held the frame before
+extern int JumpCue;                    // the last second press's verdict: a jump_cue value
+extern int JumpCueFrames;              // frames the verdict still shows; 0 when none shows
 extern int DeathTimer;                 // 0 alive; 1-89 the death sequence
 extern int PickupsNow, PickupsBefore;  // pickups counted this frame and the frame before
 extern int SwingPhase;                 // 0-1436 in steps of 4, degrees
 extern int CycleA;                     // 0-31, hazard tile 41's animation
 extern int CycleB;                     // 0-47, hazard tile 61's animation
+
+// The verdicts on a second jump press after a take-off.
+namespace jump_cue {
+inline constexpr int None = 0;
+inline constexpr int Early = 1;   // the jump started over, barely higher: frames 1-2 after the take-off
+inline constexpr int Right = 2;   // frames 3-5: the higher jump
+inline constexpr int Late = 3;    // past the window while still rising: nothing happened
+inline constexpr int ShowFrames = 45;
+}  // namespace jump_cue
 
 // The start of a game: score, badges and counters 0, 20 lives, level 1 and
 // every per-level value at its start value. Loads no level.

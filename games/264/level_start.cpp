@@ -74,6 +74,8 @@ void StartLevel(int level, int reason, bool shown) {
   bool hasStart = false;
   const bool completion = level > 400 || LoadLevelCell(CurrentGameMode * 20 + level - 1, &hasStart) || !hasStart;
   PlayerAnim = 0;
+  JumpAirFrames = -1;   // a jump does not carry its verdicts into a new start
+  JumpCueFrames = 0;
   const LevelScreen screen = LevelScreenFor(completion, level, reason, Lives);
 
   if (shown) {

@@ -1,6 +1,7 @@
 // One frame of play in its fixed order. The same pass serves the screen and
 // headless stepping: `shown` only adds the drawing, the sounds, the level
 // screens and the frame end, so what is drawn is what was simulated.
+#include <algorithm>
 #include <cmath>
 
 #include "audio/sfx.h"
@@ -102,6 +103,20 @@ void DrawPlayer() {
   }
 }
 
+// The verdict on a second jump press, over the player's head as they
+// rise: two cells of the sprite sheet, fading out over its last frames.
+void DrawJumpCue() {
+  if (JumpCueFrames <= 0 || JumpCue == jump_cue::None || DeathTimer != 0) return;
+  const int cell = 100 + 2 * (JumpCue - 1);
+  const int x = FieldX + 4 * PlayerX + 32 - 64, y = FieldY + 4 * PlayerY - 44;
+  ResetDrawState();
+  SetDrawScale(4, 4);
+  SetDrawColour(255, 255, 255, std::min(1.0f, JumpCueFrames / 12.0f));
+  DrawBudgetedImage(GameSprites, x, y, cell, 1);
+  DrawBudgetedImage(GameSprites, x + 64, y, cell + 1, 1);
+  ResetDrawState();
+}
+
 // Shown over the last game picture once the game has been quit.
 void DrawGameOver() {
   const int cx = VirtualWidth / 2, cy = VirtualHeight / 2;
@@ -173,6 +188,7 @@ void RunFrame(const HeldActions* held, bool shown) {
     return;
   }
   DrawPlayer();
+  DrawJumpCue();
   ResetDrawState();
   DrawStatusTexts();
   ResetDrawState();
@@ -203,6 +219,7 @@ void StartDeath() {
   if (DeathTimer != 0) return;
   DeathTimer = 1;
   DeathCount += 1;
+  JumpCueFrames = 0;
 }
 
 HeldActions ReadHeldActions() {

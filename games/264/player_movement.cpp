@@ -2,6 +2,7 @@
 // a frame while the player is alive.
 #include <algorithm>
 
+#include "audio/sfx.h"
 #include "game.h"
 #include "level_start.h"
 #include "play_rules.h"
@@ -30,6 +31,20 @@ void SteerSideways(const HeldActions& held) {
 void ApplyExitTally() {
   if (Lives > 0) CurrentScore += 50 * Lives;
   if (Lives < 0) CurrentScore = std::max(0, CurrentScore + 50 * Lives);
+}
+
+// A second press after a take-off is judged where the player can see and
+// hear it: a miss otherwise looks like an ordinary jump, and nobody can
+// tell early from late. The chirp is the jump's own, pitched: high for the
+// higher jump, low for a miss.
+void JudgeSecondPress(bool jumpedAgain, bool shown) {
+  int cue = jump_cue::None;
+  if (jumpedAgain) cue = JumpAirFrames <= 2 ? jump_cue::Early : jump_cue::Right;
+  else if (SpeedY < 0) cue = jump_cue::Late;
+  if (cue == jump_cue::None) return;
+  JumpCue = cue;
+  JumpCueFrames = jump_cue::ShowFrames;
+  if (shown) PlaySfx(2, cue == jump_cue::Right ? 2.0f : 0.6f, 0.7f, 0);
 }
 
 // The tile rules for the player's cell (col, row); true when the player landed.
@@ -86,14 +101,25 @@ void MovePlayer(const HeldActions& held, bool shown) {
   }
 
   if (landed) JumpWindow = 6;
+  if (JumpCueFrames > 0) JumpCueFrames -= 1;
+  if (landed) JumpAirFrames = -1;
+  else if (JumpAirFrames >= 0) JumpAirFrames += 1;
+  const bool pressed = held.jump && !JumpHeld;
+  const bool inJump = JumpAirFrames > 0;
+  bool jumped = false;
   if (JumpWindow > 0) {
     JumpWindow -= 1;
-    if (held.jump && !JumpHeld) {
+    if (pressed) {
       SpeedY = -4;
       GravityTick = 0;
       JumpHeld = 1;
       StartEffect(2, shown);
+      jumped = true;
     }
   }
+  // Judged once a press: a late one held on is not judged again each frame.
+  if (pressed && inJump && !JumpDownBefore) JudgeSecondPress(jumped, shown);
+  if (jumped && !inJump) JumpAirFrames = 0;
+  JumpDownBefore = held.jump ? 1 : 0;
   if (!held.jump) JumpHeld = 0;
 }

@@ -46,6 +46,7 @@ struct PlayState {
       facing = Facing, gravityTick = GravityTick, jumpWindow = JumpWindow, jumpHeld = JumpHeld,
       deathTimer = DeathTimer, pickupsNow = PickupsNow, pickupsBefore = PickupsBefore, swingPhase = SwingPhase,
       cycleA = CycleA, cycleB = CycleB;
+  int jumpAirFrames = JumpAirFrames, jumpDownBefore = JumpDownBefore, jumpCue = JumpCue, jumpCueFrames = JumpCueFrames;
   std::vector<int> effects = FrameEffects;
   std::list<ore> popups = PopupList;
   void Restore() const {
@@ -56,6 +57,7 @@ struct PlayState {
     Facing = facing, GravityTick = gravityTick, JumpWindow = jumpWindow, JumpHeld = jumpHeld;
     DeathTimer = deathTimer, PickupsNow = pickupsNow, PickupsBefore = pickupsBefore, SwingPhase = swingPhase;
     CycleA = cycleA, CycleB = cycleB;
+    JumpAirFrames = jumpAirFrames, JumpDownBefore = jumpDownBefore, JumpCue = jumpCue, JumpCueFrames = jumpCueFrames;
     FrameEffects = effects;
     PopupList = popups;
   }
