@@ -33,7 +33,10 @@ fi
 # emulator flag makes node 20 exit.
 export NODE_PATH=/usr/share/nodejs
 emulator="/usr/bin/node;--no-experimental-fetch"
-prefix="$(tools/web/build_libs.sh | tail -n 1)"
+# build_libs.sh says what it does on stderr (a failure with its log's path)
+# and prints only the prefix.
+prefix="$(tools/web/build_libs.sh)" || { echo "build_web: the libraries did not build (see above)" >&2; exit 1; }
+[ -f "$prefix/lib/libSDL2.a" ] || { echo "build_web: build_libs.sh named no built prefix: '$prefix'" >&2; exit 1; }
 
 launcher=()
 if command -v ccache >/dev/null; then
