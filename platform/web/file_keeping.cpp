@@ -12,6 +12,14 @@
 // IndexedDB as the last completed store had it: the previous file whole, or
 // the new one, never half of it (a temporary left over is removed at the
 // next start, as on the desktop).
+//
+// A file copied in from the shipped tree carries its contents' stamp; one
+// the program wrote (scores, replays, settings, screenshots) carries the
+// time it was written. So a file with its contents' stamp that the page no
+// longer ships came from an earlier version: it is removed at start-up, and
+// with it a folder that held only such files, so the shipped folders (the
+// demos) hold what this version ships and nothing older. What the program
+// wrote is never touched.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -46,6 +54,39 @@ EM_ASYNC_JS(int, MountKeptFolder, (const char* folderText, const char* asideText
     for (let i = 0; i < data.length; i++) h = Math.imul(h ^ data[i], 16777619);
     return 946684800000 + (h >>> 0) * 1000 + data.length % 1000;
   };
+  const shipped = new Set();
+  const listShipped = (from, to) => {
+    for (const name of FS.readdir(from)) {
+      if (name === '.' || name === '..') continue;
+      shipped.add(to + '/' + name);
+      if (FS.isDir(FS.stat(from + '/' + name).mode)) listShipped(from + '/' + name, to + '/' + name);
+    }
+  };
+  listShipped(aside, folder);
+  // true when the folder held only files shipped by an earlier version
+  // (and it is gone with them).
+  const dropUnshipped = (path) => {
+    let left = 0, dropped = 0;
+    for (const name of FS.readdir(path)) {
+      if (name === '.' || name === '..') continue;
+      const entry = path + '/' + name;
+      const stat = FS.stat(entry);
+      if (FS.isDir(stat.mode)) {
+        if (dropUnshipped(entry)) dropped++;
+        else left++;
+      } else if (!shipped.has(entry) && stat.size % 1000 === stat.mtime.getTime() % 1000 &&
+                 stampOf(FS.readFile(entry)) === stat.mtime.getTime()) {
+        FS.unlink(entry);
+        dropped++;
+      } else {
+        left++;
+      }
+    }
+    if (path === folder || left > 0 || dropped === 0 || shipped.has(path)) return false;
+    FS.rmdir(path);
+    return true;
+  };
+  dropUnshipped(folder);
   const copy = (from, to) => {
     for (const name of FS.readdir(from)) {
       if (name === '.' || name === '..') continue;

@@ -3,13 +3,18 @@
 DevTools protocol (python3-websocket).
 
 It serves build-web/www itself on a free port of 127.0.0.1, starts Chromium
-with a fresh profile, and then: sees the title; presses Z and plays level 1
-by its stored input (assets/264/levels/01-*.keys), handed to the program
-frame by frame; quits through the pause menu and enters a name, so a record
-and its replay are saved; reloads the page and finds both kept; picks the
-record on the Hiscore page and watches it (its replay starts); and ends the
-program through the farewell onto the page that says the game has ended.
-Every wait polls a condition (log lines, files, frames begun) against a
+with a fresh profile, and then, in tab A: sees the title; leaves in the
+browser's storage files as an earlier version would have shipped them;
+opens tab B, which must say the game is open in another tab and wait;
+presses Z in A and plays level 1 by its stored input
+(assets/264/levels/01-*.keys), handed to the program frame by frame; quits
+through the pause menu and enters a name, so a record and its replay are
+saved; picks the record on the Hiscore page and watches it (its replay
+starts); and ends the program through the farewell onto the page that says
+the game has ended. Tab B then starts with A's record and replay and without
+the files no longer shipped, saves a short game of its own, reloads, and
+finds both records and both replays. Every wait polls a condition (log
+lines, files, frames begun, errors caught in the page's hooks) against a
 generous deadline. Exit code 0 when all held."""
 
 import functools
@@ -62,6 +67,7 @@ class Page:
         self.next_id = 0
         self.console = []
         self.exceptions = []
+        self.hook_errors_seen = []
 
     def call(self, method, **params):
         self.next_id += 1
@@ -92,13 +98,25 @@ class Page:
             raise Failure(f"page script failed: {result['exceptionDetails']}")
         return result["result"].get("value")
 
+    def hook_errors(self):
+        """What page_hooks.js caught in its own hooks (they must not throw
+        into the program's frame)."""
+        errors = self.js("window.__pogwinTest ? __pogwinTest.errors : []") or []
+        self.hook_errors_seen = errors or self.hook_errors_seen
+        return errors
+
     def wait(self, what, condition, timeout):
-        """Polls condition (a function) until it is true; its value."""
+        """Polls condition (a function) until it is true; its value. A hook
+        that failed ends the wait at once: whatever it was to do (keys,
+        counts) will not come."""
         deadline = time.time() + timeout
         while True:
             if self.exceptions:
                 raise Failure(f"the page threw while waiting for {what}: {self.exceptions[0]}")
             try:
+                errors = self.hook_errors()
+                if errors:
+                    raise Failure(f"a page hook failed while waiting for {what}: " + "; ".join(errors[:3]))
                 value = condition()
             except Failure as e:
                 # While a page loads, a call can meet its old document gone
@@ -182,101 +200,195 @@ def screenshot(page, path):
         f.write(base64.b64decode(shot["data"]))
 
 
-def run(page, url, out):
-    frames = stored_frames(LEVEL_INPUT)
+def open_game(page, url):
     page.call("Page.enable")
     page.call("Runtime.enable")
     with open(HOOKS) as f:
         page.call("Page.addScriptToEvaluateOnNewDocument", source=f.read())
     page.call("Page.navigate", url=url)
 
-    page.wait_started("first load")
-    colours = title_colours(page)
-    if colours < 50:
-        raise Failure(f"the title shows only {colours} colours: nothing drawn")
-    screenshot(page, os.path.join(out, "title.png"))
-    print(f"title: {colours} colours, after {page.frames()} frames")
 
-    # Z starts a game; level 1's stored input starts on its first frame of
-    # play, the first frame after the level screen's wait.
-    page.js(f"__pogwinTest.armScript({json.dumps(frames)}); __pogwinTest.holdFor(['Z'], 10);")
-    page.wait("the stored input played to its end", lambda: page.js("__pogwinTest.scriptDone") > 0, 180)
-    done = page.js("__pogwinTest.scriptDone")
-    print(f"level 1: {len(frames)} stored frames played from frame {page.js('__pogwinTest.scriptStart')}")
-    # The level ends in its completion screen: another long wait, then level 2.
-    page.wait("the next level screen", lambda: any(g > done for g in page.js("__pogwinTest.longGaps")), 60)
-    page.wait_frames(30, "frames of the next level")
+def status_text(page):
+    return page.js("(() => { const s = document.getElementById('status');"
+                   " return s && s.style.display !== 'none' ? s.textContent : ''; })()") or ""
 
-    # Quit through the pause menu; the finished game asks for a name.
+
+def quit_and_enter_name(page, name):
+    """Quits the game through the pause menu and enters a name: the record
+    and its replay are saved."""
     page.press("Escape", "Escape", 27)
     page.wait_frames(20, "pause menu frames")
     page.press("ArrowDown", "ArrowDown", 40)
     page.wait_frames(10, "pause menu frames")
     page.press(" ", "Space", 32, text=" ")
     page.wait_frames(30, "name entry frames")
-    for letter in "WEB":
+    for letter in name:
         page.press(letter, "Key" + letter, ord(letter), text=letter)
     page.press("Enter", "Enter", 13, text="\r")
-    # Only whole replays: while one is saved, its temporary file is listed too.
-    def kept_replays():
-        return [name for name in page.list_folder(GAME + "replays") if name.endswith(".keys")]
 
-    page.wait("the record's replay", kept_replays, 60)
-    page.wait_frames(60, "title frames after the record")
-    if "Not Saved" in page.log():
-        raise Failure("a save failed:\n" + page.log())
-    replays = kept_replays()
+
+def kept_replays(page):
+    # Only whole replays: while one is saved, its temporary file is listed too.
+    return sorted(name for name in page.list_folder(GAME + "replays") if name.endswith(".keys"))
+
+
+def record_lines(scores):
+    """The score file's record lines (its first line is the account's)."""
+    return bytes(scores).split(b"\n")[1:] if scores else []
+
+
+# Files an earlier version shipped and this one does not: each carries its
+# contents' stamp as its modification time, as the page gives every file it
+# copies in from the shipped tree.
+OLD_SHIPPED = [GAME + "demos/00-renamed-level.keys", GAME + "old-levels/01-first.map"]
+
+
+def plant_old_shipped_files(page):
+    paths = json.dumps(OLD_SHIPPED)
+    page.js(f"""(async () => {{
+      const stampOf = (data) => {{
+        let h = 2166136261;
+        for (let i = 0; i < data.length; i++) h = Math.imul(h ^ data[i], 16777619);
+        return 946684800000 + (h >>> 0) * 1000 + data.length % 1000;
+      }};
+      for (const path of {paths}) {{
+        const folder = path.slice(0, path.lastIndexOf('/'));
+        if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+        FS.writeFile(path, '# shipped by an earlier version: ' + path + '\\n');
+        const stamp = stampOf(FS.readFile(path));
+        FS.utime(path, stamp, stamp);
+      }}
+      await new Promise((resolve, reject) => FS.syncfs(false, (e) => e ? reject(e) : resolve()));
+    }})()""")
+
+
+def check_old_shipped_gone(page, when):
+    left = [path for path in OLD_SHIPPED if page.js(f"FS.analyzePath({json.dumps(path)}).exists")]
+    if page.js(f"FS.analyzePath({json.dumps(GAME + 'old-levels')}).exists"):
+        left.append(GAME + "old-levels/")
+    if left:
+        raise Failure(f"{when}: files no longer shipped are still there: {left}")
+
+
+def run(browser, out):
+    a = browser.page
+    frames = stored_frames(LEVEL_INPUT)
+    open_game(a, browser.url)
+    a.wait_started("tab A")
+    colours = title_colours(a)
+    if colours < 50:
+        raise Failure(f"the title shows only {colours} colours: nothing drawn")
+    screenshot(a, os.path.join(out, "title.png"))
+    print(f"title: {colours} colours, after {a.frames()} frames")
+    # As if an earlier version had shipped these (its demos renamed since).
+    plant_old_shipped_files(a)
+
+    # A second tab of the same game, while the first one runs: it says so
+    # and waits, and its program does not start.
+    b = browser.new_page()
+    open_game(b, browser.url)
+    b.wait("tab B's notice that the game is open in another tab",
+           lambda: "open in another tab" in status_text(b), 60)
+    print(f"tab B: '{status_text(b)}'")
+
+    # Z starts a game; level 1's stored input starts on its first frame of
+    # play, the first frame after the level screen's wait.
+    a.js(f"__pogwinTest.armScript({json.dumps(frames)}); __pogwinTest.holdFor(['Z'], 10);")
+    a.wait("the stored input played to its end", lambda: a.js("__pogwinTest.scriptDone") > 0, 180)
+    done = a.js("__pogwinTest.scriptDone")
+    print(f"level 1: {len(frames)} stored frames played from frame {a.js('__pogwinTest.scriptStart')}")
+    # The level ends in its completion screen: another long wait, then level 2.
+    a.wait("the next level screen", lambda: any(g > done for g in a.js("__pogwinTest.longGaps")), 60)
+    a.wait_frames(30, "frames of the next level")
+    quit_and_enter_name(a, "WEB")
+    a.wait("the record's replay", lambda: kept_replays(a), 60)
+    a.wait_frames(60, "title frames after the record")
+    if "Not Saved" in a.log():
+        raise Failure("a save failed:\n" + a.log())
+    replays = kept_replays(a)
     if len(replays) != 1:
         raise Failure(f"{len(replays)} replays after one game: {replays}")
-    replay = page.read_text(GAME + "replays/" + replays[0])
-    if replay is None:
-        raise Failure("the replay " + replays[0] + " cannot be read")
-    scores = page.read_bytes(GAME + "nuscores.dat")
-    if not scores:
-        raise Failure("no score file after the game")
-    if "# Reached: 2" not in replay:
-        raise Failure("level 1 was not completed by its stored input; the replay says:\n" + replay)
-    print(f"record: replay {replays[0]} ({replay.count(chr(10))} lines), score file {len(scores)} bytes")
-
-    # A reload starts the program afresh: the record must still be there.
-    page.js("window.__pogwinBeforeReload = true")
-    page.call("Page.reload", ignoreCache=True)
-    page.wait("the reloaded page", lambda: page.js("window.__pogwinBeforeReload !== true"), 60)
-    page.wait_started("after the reload")
-    if page.read_bytes(GAME + "nuscores.dat") != scores:
-        raise Failure("the score file was not kept across the reload")
-    if page.read_text(GAME + "replays/" + replays[0]) != replay:
-        raise Failure("the replay was not kept across the reload")
+    replay_a = a.read_text(GAME + "replays/" + replays[0])
+    scores_a = a.read_bytes(GAME + "nuscores.dat")
+    if replay_a is None or not record_lines(scores_a):
+        raise Failure(f"after the game: replay {replays[0]} readable: {replay_a is not None},"
+                      f" score file {len(scores_a or [])} bytes")
+    if "# Reached: 2" not in replay_a:
+        raise Failure("level 1 was not completed by its stored input; the replay says:\n" + replay_a)
+    print(f"tab A's record: replay {replays[0]} ({replay_a.count(chr(10))} lines),"
+          f" score file {len(scores_a)} bytes")
+    if b.frames() or b.js("typeof FS !== 'undefined'"):
+        raise Failure("tab B's program started while tab A runs the game")
 
     # The Hiscore page: the pointer over the first row picks the record, and
     # W watches it: its replay starts with level 1's screen.
-    page.press("1", "Digit1", 49, text="1")
-    rect = page.js("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
-                   " return [r.left, r.top, r.width, r.height]; })()")
+    a.press("1", "Digit1", 49, text="1")
+    rect = a.js("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+                " return [r.left, r.top, r.width, r.height]; })()")
     # Row 1 of the list: canvas (1000, 379) of 1280 x 960.
     x, y = rect[0] + rect[2] * 1000 / 1280, rect[1] + rect[3] * 379 / 960
-    page.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
-    page.wait_frames(30, "Hiscore page frames")
-    screenshot(page, os.path.join(out, "hiscore.png"))
-    gaps_before = len(page.js("__pogwinTest.longGaps"))
-    page.press("w", "KeyW", 87, text="w")
-    page.wait("the record's replay on screen (its level screen)",
-              lambda: len(page.js("__pogwinTest.longGaps")) > gaps_before, 60)
+    a.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+    a.wait_frames(30, "Hiscore page frames")
+    screenshot(a, os.path.join(out, "hiscore.png"))
+    gaps_before = len(a.js("__pogwinTest.longGaps"))
+    a.press("w", "KeyW", 87, text="w")
+    a.wait("the record's replay on screen (its level screen)",
+           lambda: len(a.js("__pogwinTest.longGaps")) > gaps_before, 60)
     print("hiscore page: the record is there and its replay plays")
-    page.press("Escape", "Escape", 27)
-    page.wait_frames(60, "title frames after watching")
+    a.press("Escape", "Escape", 27)
+    a.wait_frames(60, "title frames after watching")
 
     # The farewell ends on the page's own "game has ended" page.
-    page.press("Escape", "Escape", 27)
-    page.wait("the farewell", lambda: "Play again, soon!!" in page.log(), 60)
-    ended = lambda: page.js("getComputedStyle(document.getElementById('ended')).display !== 'none'")
+    a.press("Escape", "Escape", 27)
+    a.wait("the farewell", lambda: "Play again, soon!!" in a.log(), 60)
+    ended = lambda: a.js("getComputedStyle(document.getElementById('ended')).display !== 'none'")
     deadline = time.time() + 60
     while not ended():
         if time.time() > deadline:
             raise Failure("the farewell did not end on the ended page")
-        page.press(" ", "Space", 32, text=" ")
+        a.press(" ", "Space", 32, text=" ")
         time.sleep(0.5)
-    print("farewell: the page says the game has ended")
+    print("farewell: tab A says the game has ended")
+
+    # Tab B now starts, with everything tab A kept; the files the page no
+    # longer ships are gone.
+    b.wait_started("tab B, once tab A's game ended")
+    if b.read_bytes(GAME + "nuscores.dat") != scores_a or \
+            b.read_text(GAME + "replays/" + replays[0]) != replay_a:
+        raise Failure("tab B does not start with tab A's record and replay")
+    check_old_shipped_gone(b, "tab B's start")
+    # A short game in tab B, saved beside tab A's.
+    gaps_before = len(b.js("__pogwinTest.longGaps"))
+    b.js("__pogwinTest.holdFor(['Z'], 10)")
+    b.wait("tab B's level screen", lambda: len(b.js("__pogwinTest.longGaps")) > gaps_before, 60)
+    b.wait_frames(30, "tab B's frames of play")
+    quit_and_enter_name(b, "TAB")
+    b.wait("tab B's replay", lambda: len(kept_replays(b)) == 2, 60)
+    b.wait_frames(60, "title frames after tab B's record")
+    if "Not Saved" in b.log():
+        raise Failure("a save failed in tab B:\n" + b.log())
+    replays_b = kept_replays(b)
+    replay_b = b.read_text(GAME + "replays/" + [r for r in replays_b if r != replays[0]][0])
+    scores_b = b.read_bytes(GAME + "nuscores.dat")
+
+    # A reload of tab B starts the program afresh from what the browser
+    # kept: both records and both replays.
+    b.js("window.__pogwinBeforeReload = true")
+    b.call("Page.reload", ignoreCache=True)
+    b.wait("the reloaded page", lambda: b.js("window.__pogwinBeforeReload !== true"), 60)
+    b.wait_started("tab B after the reload")
+    scores = b.read_bytes(GAME + "nuscores.dat")
+    lines = record_lines(scores)
+    lost = [line for line in record_lines(scores_a) if line not in lines]
+    if lost or len(lines) != len(record_lines(scores_a)) + 1 or scores != scores_b:
+        raise Failure(f"after the reload the score file holds {len(lines)} records;"
+                      f" {len(lost)} of tab A's are missing")
+    if kept_replays(b) != replays_b or b.read_text(GAME + "replays/" + replays[0]) != replay_a or \
+            replay_b not in [b.read_text(GAME + "replays/" + r) for r in replays_b]:
+        raise Failure(f"after the reload the replays are {kept_replays(b)}, not {replays_b} as saved")
+    check_old_shipped_gone(b, "after the reload")
+    print(f"reload: both tabs' records ({len(lines)}) and replays ({len(replays_b)}) kept;"
+          f" no file the page no longer ships")
 
 
 class Browser:
@@ -295,23 +407,48 @@ class Browser:
              "--window-size=1024,768", "--autoplay-policy=no-user-gesture-required", "--mute-audio",
              "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
              "--disable-backgrounding-occluded-windows", "--disable-extensions", "--disable-sync",
+             "--disable-gpu", "--disable-quic", "--disable-background-networking",
+             "--disable-component-update",
              "about:blank"],
             stdout=subprocess.DEVNULL, stderr=open(os.path.join(out, "chromium.log"), "w"))
         self.page = None
+        self.pages = []
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + 60
         while not os.path.exists(port_file) or not open(port_file).read().strip():
             if self.process.poll() is not None or time.time() > deadline:
                 raise Failure("chromium did not start (see chromium.log)")
             time.sleep(0.1)
-        port = open(port_file).read().split()[0]
+        self.port = open(port_file).read().split()[0]
         targets = []
         while not targets:
-            targets = [t for t in json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
+            targets = [t for t in json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list"))
                        if t.get("type") == "page"]
             if time.time() > deadline:
                 raise Failure("chromium shows no page")
         self.page = Page(targets[0]["webSocketDebuggerUrl"])
+        self.pages.append(self.page)
+
+    def new_page(self):
+        """Another tab, in a window of its own so that it is shown (and
+        draws frames) beside the first."""
+        version = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/version"))
+        ws = websocket.create_connection(version["webSocketDebuggerUrl"], timeout=60, suppress_origin=True)
+        try:
+            ws.send(json.dumps({"id": 1, "method": "Target.createTarget",
+                                "params": {"url": "about:blank", "newWindow": True}}))
+            while True:
+                message = json.loads(ws.recv())
+                if message.get("id") == 1:
+                    break
+        finally:
+            ws.close()
+        if "error" in message:
+            raise Failure(f"no second tab: {message['error']}")
+        target = message["result"]["targetId"]
+        page = Page(f"ws://127.0.0.1:{self.port}/devtools/page/{target}")
+        self.pages.append(page)
+        return page
 
     def close(self):
         self.process.terminate()
@@ -332,19 +469,21 @@ def main():
     browser = None
     try:
         browser = Browser(out)
-        run(browser.page, browser.url, out)
+        run(browser, out)
         print("PASS: browser test")
         return 0
     except (Failure, websocket.WebSocketException, OSError) as e:
         print(f"FAIL: {e}")
-        page = browser.page if browser else None
-        if page:
+        for number, page in enumerate(browser.pages if browser else []):
+            tab = f"tab {chr(ord('A') + number)}"
             try:
-                print("---- log\n" + page.log())
-                screenshot(page, os.path.join(out, "failure.png"))
+                print(f"---- {tab}: log\n" + page.log())
+                screenshot(page, os.path.join(out, f"failure-{tab[-1]}.png"))
             except Exception:
                 pass
-            print("---- console (last 30)\n" + "\n".join(page.console[-30:]))
+            print(f"---- {tab}: console (last 30)\n" + "\n".join(page.console[-30:]))
+            if page.hook_errors_seen:
+                print(f"---- {tab}: page hook errors\n" + "\n".join(page.hook_errors_seen))
         print(f"(screenshots and chromium.log in {out})")
         return 1
     finally:

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The browser version in headless Chromium (see browser_driver.py): title,
-# level 1 played by its stored input, the record kept across a reload and
-# found on the Hiscore page, the farewell's ended page. Needs build-web/www
+# a second tab that waits while the first runs the game, level 1 played by
+# its stored input, the record found on the Hiscore page, the farewell's
+# ended page; then the second tab's own game, and both tabs' records and
+# replays kept across a reload, with no file the page no longer ships. Needs build-web/www
 # (tools/web/build_web.sh). Screenshots go to the folder given, or a
 # temporary one.
 set -euo pipefail

@@ -55,7 +55,7 @@
         else { setHeld([]); T.hold = null; }
       }
     } catch (e) {
-      T.errors.push(String(e));
+      T.errors.push(String((e && e.stack) || e));  // browser_driver.py reports them
     }
   };
 })();
