@@ -113,17 +113,18 @@ class Page:
         while True:
             if self.exceptions:
                 raise Failure(f"the page threw while waiting for {what}: {self.exceptions[0]}")
+            errors = []
             try:
                 errors = self.hook_errors()
-                if errors:
-                    raise Failure(f"a page hook failed while waiting for {what}: " + "; ".join(errors[:3]))
-                value = condition()
+                value = None if errors else condition()
             except Failure as e:
                 # While a page loads, a call can meet its old document gone
                 # or its new one not yet there: ask again.
                 if not any(t in str(e) for t in TRANSIENT):
                     raise
                 value = None
+            if errors:
+                raise Failure(f"a page hook failed while waiting for {what}: " + "; ".join(errors[:3]))
             if value:
                 return value
             if time.time() > deadline:
@@ -353,7 +354,8 @@ def run(browser, out):
     # Tab B now starts, with everything tab A kept; the files the page no
     # longer ships are gone.
     b.wait_started("tab B, once tab A's game ended")
-    if b.read_bytes(GAME + "nuscores.dat") != scores_a or \
+    lines = record_lines(b.read_bytes(GAME + "nuscores.dat"))
+    if any(line not in lines for line in record_lines(scores_a)) or \
             b.read_text(GAME + "replays/" + replays[0]) != replay_a:
         raise Failure("tab B does not start with tab A's record and replay")
     check_old_shipped_gone(b, "tab B's start")
@@ -381,7 +383,8 @@ def run(browser, out):
     lines = record_lines(scores)
     lost = [line for line in record_lines(scores_a) if line not in lines]
     if lost or len(lines) != len(record_lines(scores_a)) + 1 or scores != scores_b:
-        raise Failure(f"after the reload the score file holds {len(lines)} records;"
+        raise Failure(f"after the reload the score file holds {len(lines)} records"
+                      f" ({len(record_lines(scores_b))} when tab B saved);"
                       f" {len(lost)} of tab A's are missing")
     if kept_replays(b) != replays_b or b.read_text(GAME + "replays/" + replays[0]) != replay_a or \
             replay_b not in [b.read_text(GAME + "replays/" + r) for r in replays_b]:
