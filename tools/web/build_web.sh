@@ -44,7 +44,7 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S . -B build-web/host -DCMAKE_BUILD_TYPE=Release -DPOGWIN_TESTS=OFF -DPOGWIN_BENCH=OFF \
   "${launcher[@]}" >/dev/null
-cmake --build build-web/host -j"$jobs" --target pixelart sfx levels
+cmake --build build-web/host -j"$jobs" --target pixelart sfx levels wordspack
 
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DPOGWIN_TESTS=OFF -DPOGWIN_BENCH=OFF \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
