@@ -328,6 +328,7 @@ TEST(GameSprites, DrawnFramesHoldArtAndEveryOtherCellIsClear) {
   for (int f = 40; f <= 55; ++f) used[size_t(f)] = true;
   for (int f = 60; f <= 65; ++f) used[size_t(f)] = true;
   for (int f = 80; f <= 84; ++f) used[size_t(f)] = true;
+  for (int f = 100; f <= 105; ++f) used[size_t(f)] = true;   // the higher jump's verdicts, two cells a word
   for (int f = 0; f < 400; ++f) {
     if (used[size_t(f)])
       EXPECT_GT(s.OpaqueCount(f), 12) << "frame " << f << " is (almost) empty";

@@ -61,7 +61,8 @@ TEST(AboutLines, CreditTheFontsShippedByTheirRealNamesAndMakers) {
     const size_t from = at + 15;
     licences.push_back({text.substr(from, text.find('\n', from) - from), text});
   }
-  ASSERT_EQ(licences.size(), 3u);
+  // The four faces' three packages, and B612, which draws the digits of dates.
+  ASSERT_EQ(licences.size(), 4u);
   for (int position = 21; position <= 24; ++position) {
     const std::string& line = AboutLines[position];
     SCOPED_TRACE(line);
