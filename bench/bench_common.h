@@ -11,9 +11,12 @@
 #include <cstring>
 #include <string>
 
+#include "display/common_assets.h"
 #include "display/engine_test.h"
+#include "display/frame.h"
 #include "game_assets.h"
 #include "platform/platform.h"
+#include "util/game_identity.h"
 
 namespace bench {
 
@@ -81,6 +84,22 @@ inline void TimedGameLoader() {
   SelfTestSeconds = SecondsSince(begin);
   LoadGameImages();
   GameImagesSeconds = SecondsSince(begin) - SelfTestSeconds;
+}
+
+// The files every screen draws with and the game's images, loaded from the
+// game's folder as the program loads them, with the debug overlay off as the
+// engine test leaves it; says so and returns false when an image is missing.
+inline bool LoadGameFiles() {
+  plat::ChangeDir(plat::ProgramFolder() + "Files/" + GameFolder());
+  LoadCommonAssets();
+  plat::SetAutoMidHandle(true);
+  LoadGameImages();
+  DebugOverlayOn = 0;
+  if (!MissingGameImage().empty()) {
+    std::printf("%s is missing: build the game's files first\n", MissingGameImage().c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace bench

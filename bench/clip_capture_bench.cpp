@@ -136,15 +136,7 @@ int main(int argc, char** argv) {
     plat::SetVirtualResolution(kCanvasW, kCanvasH);
     VirtualWidth = kCanvasW, VirtualHeight = kCanvasH;
     DisplayWidth = width, DisplayHeight = height;
-    plat::ChangeDir(plat::ProgramFolder() + "Files/" + GameFolder());
-    LoadCommonAssets();
-    plat::SetAutoMidHandle(true);
-    LoadGameImages();
-    DebugOverlayOn = 0;
-    if (!MissingGameImage().empty()) {
-      std::printf("%s is missing: build the game's files first\n", MissingGameImage().c_str());
-      return 1;
-    }
+    if (!bench::LoadGameFiles()) return 1;
     const Demo demo = LongestDemo();
     if (demo.level == 0) {
       std::printf("no level inputs in demos/: build the game's files first\n");

@@ -139,15 +139,7 @@ int main(int argc, char** argv) {
     VirtualHeight = kHeight;
     DisplayWidth = kWidth;
     DisplayHeight = kHeight;
-    plat::ChangeDir(plat::ProgramFolder() + "Files/" + GameFolder());
-    LoadCommonAssets();   // the fonts, icons and backdrop both screens draw with
-    plat::SetAutoMidHandle(true);
-    LoadGameImages();
-    DebugOverlayOn = 0;   // as the engine test leaves it in the program
-    if (!MissingGameImage().empty()) {
-      std::printf("%s is missing: build the game's files first\n", MissingGameImage().c_str());
-      return 1;
-    }
+    if (!bench::LoadGameFiles()) return 1;
     const int level = BusiestLevel();
     std::vector<double> fw, plain, title;
     for (Path p : {Path::Play, Path::PlainPlay, Path::Title}) Rate(p, 30, level);   // warm-up

@@ -99,15 +99,7 @@ int main(int argc, char** argv) {
   if (!bench::OpenBackend(backend, kWidth, kHeight)) return 1;
   VirtualWidth = DisplayWidth = kWidth;
   VirtualHeight = DisplayHeight = kHeight;
-  plat::ChangeDir(plat::ProgramFolder() + "Files/" + GameFolder());
-  LoadCommonAssets();
-  plat::SetAutoMidHandle(true);
-  LoadGameImages();
-  DebugOverlayOn = 0;
-  if (!MissingGameImage().empty()) {
-    std::printf("%s is missing: build the game's files first\n", MissingGameImage().c_str());
-    return 1;
-  }
+  if (!bench::LoadGameFiles()) return 1;
   // The replays in a folder of their own, never the program's.
   char folder[] = "/tmp/hover_sweep_XXXXXX";
   if (!mkdtemp(folder) || !plat::ChangeDir(std::string(folder) + "/") || !plat::MakeFolder(ReplayFolderName)) {
