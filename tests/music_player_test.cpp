@@ -107,11 +107,13 @@ TEST_F(MusicPlayer, IsHeardAtItsTempoBesideTheEffects) {
   }
   ASSERT_GE(attacks.size(), 5u);
   // Each attack is a whole number of beats after the first (a missed one
-  // only skips a number); the beat is the fit through them.
+  // only skips a number); the beat is the fit through them. An attack is
+  // found to a window, and one that begins at a window's end shows in the
+  // next, so two attacks may differ by two windows beside the beat.
   double sumXY = 0, sumXX = 0;
   for (double a : attacks) {
     const double beats = std::round((a - attacks.front()) / (kBeatSeconds * rate));
-    EXPECT_NEAR(a - attacks.front(), beats * kBeatSeconds * rate, rate / 500.0 + 1);
+    EXPECT_NEAR(a - attacks.front(), beats * kBeatSeconds * rate, 2.0 * window + 1);
     sumXY += beats * (a - attacks.front());
     sumXX += beats * beats;
   }
