@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 
+int WeekNumber = 0;
 std::string GameName;
 std::string GameShortName;
 std::string GameTitle;
@@ -35,6 +36,7 @@ std::string MakeWindowTitle() {
 }  // namespace
 
 void HostGame(const GameDescription& game) {
+  WeekNumber = game.week;
   GameName = game.name;
   GameShortName = game.shortName;
   GameTitle = game.title;
