@@ -16,6 +16,7 @@ void (*GameAssetLoader)() = nullptr;
 std::string GameActionLetters;
 void (*GameResimulator)(RunCheck&, size_t) = nullptr;
 bool GameKeepsReplays = false;
+void (*GameSourcesReloaded)() = nullptr;
 int GameLogo = 0;
 
 int CurrentScore = 0;
@@ -47,6 +48,7 @@ void HostGame(const GameDescription& game) {
   GameActionLetters = game.actionLetters;
   GameResimulator = game.resimulate;
   GameKeepsReplays = game.keepsReplays;
+  GameSourcesReloaded = game.sourcesReloaded;
   WindowTitle = MakeWindowTitle();
 }
 

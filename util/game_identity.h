@@ -28,6 +28,10 @@ struct GameDescription {
   // Whether every record gets a replay of its game (saved with it, and
   // offered on the Hiscore page); a game without shows no replay line.
   bool keepsReplays = false;
+  // Development builds: after the game's files were rebuilt from their
+  // sources and reloaded while it runs, takes up what changed (a level in
+  // play laid out again from the new sheet). May be left out.
+  void (*sourcesReloaded)() = nullptr;
 };
 
 // ---- whole run: the hosted game's constants, set by HostGame
@@ -44,6 +48,7 @@ extern void (*GameAssetLoader)();
 extern std::string GameActionLetters;   // the stored inputs' letters, "LRZJ"
 extern void (*GameResimulator)(RunCheck& check, size_t frames);
 extern bool GameKeepsReplays;
+extern void (*GameSourcesReloaded)();
 // The title screen's logo, an image handle loaded by the game (0 while none).
 extern int GameLogo;
 

@@ -19,6 +19,10 @@ void ResimulateSlice(RunCheck& check, size_t frames);
 // The whole run headless at once, for tools and tests.
 bool ResimulateStoredRun(const InputScript& run, RunOutcome& outcome);
 
+// Development builds, after the rebuilt assets were reloaded: the level in
+// play laid out again from the new sheet, the player at its start.
+void RelayLevelInPlay();
+
 // The letters of the actions in stored inputs: left, right, run, jump.
 inline constexpr char ActionLetters[] = "LRZJ";
 
@@ -36,5 +40,6 @@ inline GameDescription DescribeGame() {
   game.actionLetters = ActionLetters;
   game.resimulate = ResimulateSlice;
   game.keepsReplays = true;
+  game.sourcesReloaded = RelayLevelInPlay;
   return game;
 }
