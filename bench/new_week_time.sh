@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # How long a new week takes from the command to its window, as its author
-# meets it: tools/new_week.sh WEEK, the build of the existing tree (the first
-# build done), and the new program started until its window titled
-# "#WEEK : ..." is there. Without a compiler cache, so each run compiles the
+# meets it: tools/new_week.sh WEEK, the configure and build of the existing
+# tree (the first build done) for the new week's target, and the new program
+# started until its window titled "#WEEK : ..." is there. Without a compiler cache, so each run compiles the
 # new week for real. The week's folders, files and build outputs are removed
 # afterwards, so the runs repeat from the same tree.
 # Usage: bench/new_week_time.sh [BUILD_DIR] [RUNS] [WEEK]
@@ -34,7 +34,7 @@ for run in $(seq 1 "$runs"); do
   start=$(now)
   tools/new_week.sh "$week" "Timing" "Tm" "A Week Timed" >/dev/null
   made=$(now)
-  cmake --build "$build" -j"$(nproc)" --target "week$week" >/dev/null
+  cmake -S . -B "$build" >/dev/null && cmake --build "$build" -j"$(nproc)" --target "week$week" >/dev/null
   built=$(now)
   "$build/bin/week$week" & program=$!
   timeout 60 xdotool search --sync --name "^#$week : Timing Tm\$" >/dev/null
