@@ -44,7 +44,7 @@ void RoundTrip(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool hosted = (HostGame({264, "Fuzz", "Fz", "Fuzzing for Replays", "K3Y9FZ2Q", 1, 16, nullptr,
-                                        "LRZJ", nullptr}),
+                                        "LRZJ", nullptr, nullptr}),
                               true);
   (void)hosted;
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -83,7 +83,8 @@ void RoundTrip(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Any game will do: the round trip must hold under every key.
-  static const bool keyMade = (HostGame({264, "Fuzz", "Fz", "Fuzzing for Records", "K3Y9FZ2Q", 1, 16, nullptr, "LRZJ", nullptr}),
+  static const bool keyMade = (HostGame({264, "Fuzz", "Fz", "Fuzzing for Records", "K3Y9FZ2Q", 1, 16, nullptr, "LRZJ", nullptr,
+                                         nullptr}),
                                DeriveScrambleKey(), true);
   (void)keyMade;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
