@@ -10,7 +10,7 @@
 #include "game.h"
 #include "night_draw.h"
 #include "night_rules.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "platform/platform.h"
 #include "settings/controls.h"
 #include "sprites.h"

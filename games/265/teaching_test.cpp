@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "night_rules.h"
-#include "platform/key_codes.h"
+#include "platform/input/key_codes.h"
 #include "settings/controls.h"
 #include "teaching.h"
 
