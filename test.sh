@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Set up, build and run the whole test suite headless: a short run of every
-# fuzz target (clang, sanitizers), the unit and program tests built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the smoke test of the
-# shipped (release) program in a real Xvfb window; then the starter game,
-# week 265, built as shipped, with its rules tests and its smoke test; last
-# the browser version in headless Chromium.
+# Set up, build and run the whole test suite headless. Each configuration is
+# built once, with every week's game under games/ in it, and runs every
+# week's tests: a short run of every fuzz target (clang, sanitizers), the
+# unit and program tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the smoke tests of the shipped (release)
+# programs in a real Xvfb window; last the browser version in headless
+# Chromium.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
@@ -24,10 +25,6 @@ cmake --build build-sanitize -j"$jobs"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure --timeout 300 -L smoke)
-
-cmake -S . -B build-265 -DCMAKE_BUILD_TYPE=Release -DPOGWIN_WEEK=265 -DPOGWIN_BENCH=OFF
-cmake --build build-265 -j"$jobs"
-(cd build-265 && ctest --output-on-failure --timeout 300 -L 'quick|smoke')
 
 # The browser version: built with Debian's emscripten (the libraries from
 # Debian's source packages, built once into a cache outside the checkout),

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/closing_screen.h"
+#include "app/source_watch.h"
 #include "audio/music.h"
 #include "display/clip.h"
 #include "display/common_assets.h"
@@ -40,6 +41,7 @@ void DrawDebugOverlay() {
 
 int ShellEndFrame(int showPointer) {
   int result = 0;
+  CheckGameSources();   // development builds: edited sources rebuilt and reloaded
   DrawScorePopups();
 
   if (plat::KeyHit(vk::Tab)) {

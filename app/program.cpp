@@ -12,7 +12,7 @@
 #include "display/frame.h"
 #include "util/game_identity.h"
 #include "display/notices.h"
-#include "game.h"
+#include "util/hosted_game.h"
 #include "platform/platform.h"
 #include "screens/score_display.h"
 #include "scores/score_table.h"

@@ -7,7 +7,7 @@
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
 #include "display/frame.h"
-#include "game.h"
+#include "util/hosted_game.h"
 #include "platform/input/key_codes.h"
 #include "platform/platform.h"
 #include "scores/replay_file.h"

@@ -15,6 +15,7 @@
 int TargetFps = 60;
 int EngineTestCapacity = 0;
 int EngineTestRunning = 0;
+bool KeepEngineTestResults = false;
 int EngineTestFramesShown = 0;
 
 namespace {
@@ -118,6 +119,7 @@ EngineTestOutcome EngineTestLimits(int capacity, int targetFps, int slowSystem) 
 }
 
 void EngineTest(int targetFps, int spriteScale) {
+  if (KeepEngineTestResults) return;
   DebugOverlayOn = 0;
   const int target = Settings.SlowSystem == 1 ? 30 : targetFps;
   TargetFps = target;

@@ -11,6 +11,9 @@ extern int EngineTestCapacity;      // sprites the last test found the machine h
 extern int EngineTestRunning;       // 1 while a test runs its frames
 extern int EngineTestFramesShown;   // frames all tests so far have shown, so a scripted
                                     // run can count the other screens' frames alone
+// While set, EngineTest does nothing and the last results stand: a reload of
+// the assets on the same display (a development build's rebuilt sources).
+extern bool KeepEngineTestResults;
 
 // Slides the logos in, measures the capacity in steps of 500 sprites
 // (1000-20000) drawn at spriteScale, logs the results and sets DrawLimits

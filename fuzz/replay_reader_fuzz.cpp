@@ -43,8 +43,9 @@ void RoundTrip(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool hosted = (HostGame({"Fuzz", "Fz", "Fuzzing for Replays", "K3Y9FZ2Q", 1, 16, nullptr, "LRZJ",
-                                        nullptr}),
+  static const bool hosted = (HostGame({.week = 264, .name = "Fuzz", .shortName = "Fz",
+                                        .title = "Fuzzing for Replays", .key = "K3Y9FZ2Q",
+                                        .actionLetters = "LRZJ"}),
                               true);
   (void)hosted;
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -83,7 +83,9 @@ void RoundTrip(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Any game will do: the round trip must hold under every key.
-  static const bool keyMade = (HostGame({"Fuzz", "Fz", "Fuzzing for Records", "K3Y9FZ2Q", 1, 16, nullptr, "LRZJ", nullptr}),
+  static const bool keyMade = (HostGame({.week = 264, .name = "Fuzz", .shortName = "Fz",
+                                         .title = "Fuzzing for Records", .key = "K3Y9FZ2Q",
+                                         .actionLetters = "LRZJ"}),
                                DeriveScrambleKey(), true);
   (void)keyMade;
   const std::string bytes(reinterpret_cast<const char*>(data), size);

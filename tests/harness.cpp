@@ -17,11 +17,21 @@
 #include "display/draw_helpers.h"
 #include "display/engine_test.h"
 #include "display/frame.h"
+#include "game.h"
 #include "util/game_identity.h"
 #include "platform/files/text_lines.h"
 #include "platform/input/key_codes.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+// The suite runs on week 264: its constants (its folder, its names) are in
+// place before any test, as start-up puts them before anything reads them.
+class HostedGame : public ::testing::Environment {
+  void SetUp() override { HostGame(DescribeGame()); }
+};
+[[maybe_unused]] ::testing::Environment* const kHostedGame = ::testing::AddGlobalTestEnvironment(new HostedGame);
+}  // namespace
 
 namespace harness {
 

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Beside the built tree, by its absolute path: the test may run in any folder.
-fs::path LevelsTool() { return fs::path(POGWIN_RUNTIME_DIR).parent_path() / "tools" / "levels"; }
+fs::path LevelsTool() { return fs::path(POGWIN_RUNTIME_DIR).parent_path() / "tools" / "levels_264"; }
 
 struct Scratch {
   fs::path dir;

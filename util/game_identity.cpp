@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 
+int WeekNumber = 0;
 std::string GameName;
 std::string GameShortName;
 std::string GameTitle;
@@ -15,6 +16,7 @@ void (*GameAssetLoader)() = nullptr;
 std::string GameActionLetters;
 void (*GameResimulator)(RunCheck&, size_t) = nullptr;
 bool GameKeepsReplays = false;
+void (*GameSourcesReloaded)() = nullptr;
 int GameLogo = 0;
 
 int CurrentScore = 0;
@@ -35,6 +37,7 @@ std::string MakeWindowTitle() {
 }  // namespace
 
 void HostGame(const GameDescription& game) {
+  WeekNumber = game.week;
   GameName = game.name;
   GameShortName = game.shortName;
   GameTitle = game.title;
@@ -45,6 +48,7 @@ void HostGame(const GameDescription& game) {
   GameActionLetters = game.actionLetters;
   GameResimulator = game.resimulate;
   GameKeepsReplays = game.keepsReplays;
+  GameSourcesReloaded = game.sourcesReloaded;
   WindowTitle = MakeWindowTitle();
 }
 

@@ -1,7 +1,7 @@
-// What the framework knows of the game it hosts. The shell hands it over at
-// start-up from the game's own header (game/game.h, through HostGame), so no
-// room of the framework includes the game; only the week comes from the
-// build, because the asset tools, the tests and the program must agree on it.
+// What the framework knows of the game it hosts, the week included. The
+// game hands it over at start-up from its own header (games/<week>/game.h,
+// through HostGame), so no room of the framework includes the game and the
+// framework is built once for every week.
 #pragma once
 
 #include <string>
@@ -9,12 +9,9 @@
 
 #include "util/input_script.h"
 
-#ifndef POGWIN_WEEK
-#error "POGWIN_WEEK must be defined by the build"
-#endif
-
 // What a game gives the framework about itself.
 struct GameDescription {
+  int week = 0;            // the window title, the log, its folder Files/<week>/, the scrambling
   std::string name;        // "Pogwin"
   std::string shortName;   // "Zib"
   std::string title;       // the title line, "Zibbing for Glory"
@@ -31,22 +28,27 @@ struct GameDescription {
   // Whether every record gets a replay of its game (saved with it, and
   // offered on the Hiscore page); a game without shows no replay line.
   bool keepsReplays = false;
+  // Development builds: after the game's files were rebuilt from their
+  // sources and reloaded while it runs, takes up what changed (a level in
+  // play laid out again from the new sheet). May be left out.
+  void (*sourcesReloaded)() = nullptr;
 };
 
 // ---- whole run: the hosted game's constants, set by HostGame
-inline constexpr int WeekNumber = POGWIN_WEEK;
+extern int WeekNumber;
 extern std::string GameName;
 extern std::string GameShortName;
 extern std::string GameTitle;
 extern std::string GameKey;
 extern int GamePlayerCount;
 extern int GameBadgesPerRow;
-// "#264 : Pogwin Zib": the window title, the log banner and the pause menu's caption.
+// "#<week> : <name> <short name>": the window title, the log banner and the pause menu's caption.
 extern std::string WindowTitle;
 extern void (*GameAssetLoader)();
 extern std::string GameActionLetters;   // the stored inputs' letters, "LRZJ"
 extern void (*GameResimulator)(RunCheck& check, size_t frames);
 extern bool GameKeepsReplays;
+extern void (*GameSourcesReloaded)();
 // The title screen's logo, an image handle loaded by the game (0 while none).
 extern int GameLogo;
 

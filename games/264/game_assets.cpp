@@ -3,6 +3,7 @@
 #include "util/debug_log.h"
 #include "display/common_assets.h"
 #include "display/engine_test.h"
+#include "display/frame.h"
 #include "game.h"
 #include "game_state.h"
 #include "level_decoding.h"
@@ -48,6 +49,11 @@ std::string MissingGameImage() {
   if (GameSprites == 0) return "gfx.png";
   if (LevelImages == 0) return "levs.png";
   return "";
+}
+
+void RelayLevelInPlay() {
+  if (PauseState == 0 || LevelImages == 0 || LevelNumber < 1 || LevelNumber > 400) return;
+  LoadLevelCell(CurrentGameMode * 20 + LevelNumber - 1);
 }
 
 void LoadGameAssets() {

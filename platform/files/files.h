@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,6 +69,12 @@ bool MakeFolder(const std::string& path);
 // The names of the folder's plain files that end in extension, in name
 // order; empty when the folder cannot be read.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension);
+// When the file last changed, in nanoseconds; 0 when it is not there.
+// Development builds watch their asset sources by it.
+int64_t FileChangeStamp(const std::string& path);
+// Runs a program (args[0], by its path) with the arguments after it and
+// waits for it to end: its exit status, or -1 when it could not be run.
+int RunTool(const std::vector<std::string>& args);
 // A file kept open for appending lines (the log), created anew, and held
 // (an advisory lock) until it is closed. 0 when it cannot be created, or when
 // another process holds it: it is then left as it is, and heldByAnother set.

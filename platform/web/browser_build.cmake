@@ -23,20 +23,30 @@ find_package(GIF REQUIRED)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# The page: pogwin.js, pogwin.wasm, pogwin.data (Files/ as the build made it,
-# at /Files) and our own index.html, gathered in www/. ASYNCIFY lets the
-# program's own frame loops run unchanged: each sleep suspends it to the page.
-function(pogwin_browser_page target)
+# One page per week, in www/<week>/: our own index.html beside pogwin.js,
+# pogwin.wasm and pogwin.data (Files/Common/ and the week's Files/<week>/ as
+# the build made them, at /Files); week 264's is also the page at www/
+# itself. Every week's program has the name pogwin in its own folder, so the
+# one index.html loads any of them. ASYNCIFY lets the program's own frame
+# loops run unchanged: each sleep suspends it to the page.
+function(pogwin_browser_page target folder)
+  set(out ${CMAKE_BINARY_DIR}/pages/${folder})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME pogwin RUNTIME_OUTPUT_DIRECTORY ${out})
   target_link_options(${target} PRIVATE
     -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-    --preload-file ${FILES_DIR}@/Files)
-  set(www ${CMAKE_BINARY_DIR}/www)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${www}
-    COMMAND ${CMAKE_COMMAND} -E copy
-      ${POGWIN_RUNTIME_DIR}/${target}.js ${POGWIN_RUNTIME_DIR}/${target}.wasm ${POGWIN_RUNTIME_DIR}/${target}.data
-      ${CMAKE_SOURCE_DIR}/platform/web/index.html ${www}
-    VERBATIM)
+    --preload-file ${FILES_DIR}/Common@/Files/Common
+    --preload-file ${FILES_DIR}/${folder}@/Files/${folder})
+  set(pages ${CMAKE_BINARY_DIR}/www/${folder})
+  if(folder STREQUAL "264")
+    list(APPEND pages ${CMAKE_BINARY_DIR}/www)
+  endif()
+  foreach(www ${pages})
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${www}
+      COMMAND ${CMAKE_COMMAND} -E copy ${out}/pogwin.js ${out}/pogwin.wasm ${out}/pogwin.data
+        ${CMAKE_SOURCE_DIR}/platform/web/index.html ${www}
+      VERBATIM)
+  endforeach()
 endfunction()

@@ -59,7 +59,7 @@ press() {  # keys held for a moment, as a person presses them
 }
 
 start_game() {  # name
-  (cd / && exec "$work/game/pogwin") &
+  (cd / && exec "$work/game/$(basename "$program")") &
   game_pid=$!
   window=$(timeout 20 xdotool search --sync --name "^$title\$" | head -n 1)
   [ -n "$window" ] || fail "$1: no window"

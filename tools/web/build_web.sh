@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser version into build-web/www/: index.html, pogwin.js,
-# pogwin.wasm and pogwin.data (the runnable Files/ tree). Installs what it
+# Builds the browser version: one page per week in build-web/www/<week>/
+# (index.html, pogwin.js, pogwin.wasm and pogwin.data: the program and its
+# Files/), week 264's also in build-web/www/ itself. Installs what it
 # needs from Debian (emscripten, chromium, the source packages' entry), builds
 # the libraries once into a cache outside the checkout (build_libs.sh), the
 # asset tools natively (build-web/host/), then the program with emscripten.
@@ -44,10 +45,10 @@ if command -v ccache >/dev/null; then
 fi
 cmake -S . -B build-web/host -DCMAKE_BUILD_TYPE=Release -DPOGWIN_TESTS=OFF -DPOGWIN_BENCH=OFF \
   "${launcher[@]}" >/dev/null
-cmake --build build-web/host -j"$jobs" --target pixelart sfx levels wordspack
+cmake --build build-web/host -j"$jobs" --target asset_tools
 
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DPOGWIN_TESTS=OFF -DPOGWIN_BENCH=OFF \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
   -DPOGWIN_WEB_PREFIX="$prefix" -DPOGWIN_HOST_TOOLS="$root/build-web/host/tools" "${launcher[@]}" >/dev/null
-cmake --build build-web -j"$jobs" --target pogwin
-echo "build_web: the browser version is in build-web/www/"
+cmake --build build-web -j"$jobs"
+echo "build_web: the browser version is in build-web/www/ (week 264), one page per week in build-web/www/<week>/"
