@@ -65,6 +65,9 @@ std::string MakeTempFolder() {
 }
 
 std::string MakeProgramFolder(bool withFiles) {
+  // Tools built on the harness (the soak bot, the level preview) have no
+  // test environment to host the game before they make their folder.
+  if (WeekNumber == 0) HostGame(DescribeGame());
   const std::string folder = MakeTempFolder();
   // The built assets only: not the settings, log or scores a run of the
   // built program may have left there.
