@@ -233,7 +233,11 @@ ReplayVerdict VerdictOf(const Scores& record) {
 
 void StepReplayCheck() {
   if (!Check) return;
-  GameResimulator(*Check, kReplayCheckFrames);
+  const uint32_t start = plat::Millis();
+  for (size_t frames = 0; frames < kReplayCheckFrames && !Check->done; frames += kReplayCheckStep) {
+    GameResimulator(*Check, kReplayCheckStep);
+    if (plat::Millis() - start >= kReplayCheckBudgetMs) break;
+  }
   if (!Check->done) return;
   Verdicts[CheckedRecord] = VerdictOfCheck(std::get<1>(CheckedRecord), *Check);
   Check.reset();

@@ -3,6 +3,8 @@
 // details box for the record under the pointer or last clicked.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <vector>
 
@@ -30,9 +32,13 @@ enum class ReplayVerdict { Checking, Watchable, Missing, Damaged, Differs };
 // slice a frame: Checking until then. One record is checked at a time: a
 // look at another drops the check under way.
 ReplayVerdict VerdictOf(const Scores& record);
-// Runs the check under way a slice further (kReplayCheckFrames frames of
-// play); DrawScoreTable calls it once a frame.
+// Runs the check under way a slice further: at most kReplayCheckFrames
+// frames of play, in steps of kReplayCheckStep, and no further step once
+// kReplayCheckBudgetMs have gone, so a slow machine checks for longer
+// rather than showing a slower page. DrawScoreTable calls it once a frame.
 inline constexpr size_t kReplayCheckFrames = 2000;
+inline constexpr size_t kReplayCheckStep = 250;
+inline constexpr uint32_t kReplayCheckBudgetMs = 4;
 void StepReplayCheck();
 // The details' words for a verdict: "Watch [W]", "Replay missing", ...
 const char* VerdictText(ReplayVerdict verdict);
