@@ -92,9 +92,10 @@ void CheckGameSources() {
     }
   }
   if (!rebuilt) return;
-  // The display stays as it is measured: only its assets are loaded anew.
+  // The display stays open and as it is measured: only its assets are
+  // loaded anew, as Apply loads them.
   KeepEngineTestResults = true;
-  ApplyDisplaySettings();
+  ReloadDisplayAssets();
   KeepEngineTestResults = false;
   if (GameSourcesReloaded) GameSourcesReloaded();
   DebugLog("\tReloaded Assets");

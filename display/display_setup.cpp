@@ -109,6 +109,16 @@ int ChooseCanvas(int displayW, int displayH, int* canvasW, int* canvasH) {
   return 0;
 }
 
+void ReloadDisplayAssets() {
+  DebugLog("");
+  DebugLog(kRule);
+  DebugLog("Reloading Assets");
+  plat::DropLoadedAssets();
+  LoadCommonAssets();
+  if (GameAssetLoader) GameAssetLoader();
+  DebugLog(kRule);
+}
+
 void ApplyDisplaySettings() {
   // 1-2: the mode list, and the size actually used written back to Settings.
   std::vector<ModeSize> platformModes;

@@ -37,3 +37,6 @@ int ChooseCanvas(int displayW, int displayH, int* canvasW, int* canvasH);
 // Closes any open display and opens the one Settings describes, then reloads
 // every asset. Logs its steps; a failing driver leaves "crash.dat" behind.
 void ApplyDisplaySettings();
+// Every asset loaded anew into the display as it is (no window reopened,
+// no engine test): a development build's rebuilt sources.
+void ReloadDisplayAssets();

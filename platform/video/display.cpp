@@ -215,6 +215,12 @@ void CloseDisplay() {
   Scr.glFlush = nullptr;
 }
 
+void DropLoadedAssets() {
+  if (!Scr.renderer) return;
+  DropRendererResources();
+  CreateRendererResources();
+}
+
 bool DisplayIsOpen() { return Scr.renderer != nullptr; }
 
 void SetWindowTitle(const std::string& title) {

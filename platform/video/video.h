@@ -30,6 +30,9 @@ std::string DisplayError();
 bool UsedRendererFallback();
 const char* RendererName();
 void CloseDisplay();
+// Frees every image and font while the window and its renderer stay open,
+// for assets loaded anew without the cost of opening the display again.
+void DropLoadedAssets();
 bool DisplayIsOpen();
 void SetWindowTitle(const std::string& title);
 // The canvas every drawing call addresses; stretched to the display.
