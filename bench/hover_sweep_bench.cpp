@@ -125,9 +125,10 @@ int main(int argc, char** argv) {
     if (i == 0) sample = run;
     LocalScores.push_back(record);
   }
-  std::printf("%d records of %zu frames (four hours) each, replays of %.0f KB on average; a check steps %zu frames "
-              "a frame\n",
-              kRecords, MaxScriptFrames, bytes / 1024.0 / kRecords, kReplayCheckFrames);
+  std::printf("%d records of %zu frames (four hours) each, replays of %.0f KB on average; a check steps at most %zu "
+              "frames a frame, %zu at a time, until %u ms have gone\n",
+              kRecords, MaxScriptFrames, bytes / 1024.0 / kRecords, kReplayCheckFrames, kReplayCheckStep,
+              static_cast<unsigned>(kReplayCheckBudgetMs));
 
   // A whole check at once: what the first look used to cost in one frame.
   std::vector<double> whole;
