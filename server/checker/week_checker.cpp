@@ -1,0 +1,102 @@
+// pogwin-check-<week> SCORE LEVEL LIVES < replay
+// pogwin-check-<week> --outcome < replay
+// The score server's proof of a record: re-simulates the replay text read
+// from stdin through this week's own headless step and says whether it ends
+// at the claimed score, level and lives. One line on stdout, and the exit
+// code the server reads:
+//   0 "Replay matches"
+//   1 "Replay differs: ..." (re-simulated elsewhere)
+//   2 "Replay damaged: ..." (not stored input of this game, or too large)
+//   3 "Cannot re-simulate: ..." (this week has no headless step, or its files are missing)
+//   4 usage
+// With --outcome it prints "SCORE LEVEL LIVES" of the re-simulation instead
+// (tools and tests making true records).
+// The server runs it with CPU, memory and output limits; it writes no file.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "app/program.h"
+#include "display/engine_test.h"
+#include "platform/files/text_lines.h"
+#include "platform/platform.h"
+#include "util/game_identity.h"
+#include "util/input_script.h"
+
+namespace {
+enum Verdict { kMatches = 0, kDiffers = 1, kDamaged = 2, kCannot = 3, kUsage = 4 };
+
+bool ReadNumber(const char* text, long long& value) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtoll(text, &end, 10);
+  return errno == 0 && *end == '\0' && value >= 0;
+}
+
+// stdin whole, up to limit bytes: false when there is more.
+bool ReadStdin(size_t limit, std::string& text) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(0, buffer, sizeof buffer);
+    if (got == 0) return true;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (text.size() + static_cast<size_t>(got) > limit) return false;
+    text.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+int Say(Verdict verdict, const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  return verdict;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool outcomeOnly = argc == 2 && std::string(argv[1]) == "--outcome";
+  long long score = 0, level = 0, lives = 0;
+  if (!outcomeOnly &&
+      (argc != 4 || !ReadNumber(argv[1], score) || !ReadNumber(argv[2], level) || !ReadNumber(argv[3], lives))) {
+    std::fprintf(stderr, "usage: %s SCORE LEVEL LIVES < replay\n       %s --outcome < replay\n", argv[0], argv[0]);
+    return kUsage;
+  }
+
+  // The game hands over its constants (its letters, its step) as at start-up.
+  plat::TestMode mode;
+  mode.enabled = true;
+  if (!plat::Init(&mode)) return Say(kCannot, "Cannot re-simulate: the platform did not start");
+  MakeProgramTables();
+  if (!GameResimulator) return Say(kCannot, "Cannot re-simulate: this week has no headless step");
+
+  std::string text;
+  if (!ReadStdin(MaxScriptFileBytes(GameActionLetters), text))
+    return Say(kDamaged, "Replay damaged: larger than the longest game");
+  InputScript run;
+  std::string error;
+  if (!ReadInputScript(plat::SplitLines(text), GameActionLetters, run, error))
+    return Say(kDamaged, "Replay damaged: " + error);
+
+  // The game's images, loaded as a display set-up loads them, on SDL's dummy
+  // video; the engine self-test measures nothing here.
+  KeepEngineTestResults = true;
+  if (!plat::OpenDisplay(640, 480, 0, 60)) return Say(kCannot, "Cannot re-simulate: no display");
+  if (!plat::ChangeDir(FilesFolder() + GameFolder()))
+    return Say(kCannot, "Cannot re-simulate: Files/" + GameFolder() + " is missing");
+  if (GameAssetLoader) GameAssetLoader();
+
+  RunOutcome outcome;
+  if (!ResimulateRun(run, outcome)) return Say(kDamaged, "Replay damaged: the game cannot start it");
+  const std::string reached = std::to_string(outcome.score) + " " + std::to_string(outcome.level) + " " +
+                              std::to_string(outcome.lives);
+  if (outcomeOnly) return Say(kMatches, reached);
+  if (outcome.score == score && outcome.level == level && outcome.lives == lives)
+    return Say(kMatches, "Replay matches");
+  return Say(kDiffers, "Replay differs: re-simulated to " + std::to_string(outcome.score) + " points, level " +
+                           std::to_string(outcome.level) + ", " + std::to_string(outcome.lives) + " lives");
+}

@@ -1,0 +1,287 @@
+// The tables in one SQLite file. WAL journal, so table fetches read while a
+// record is written; synchronous=FULL, so a record that was answered 201 is
+// on the disk before the answer goes (a power cut after it loses nothing).
+#include <sqlite3.h>
+
+#include <map>
+#include <vector>
+
+#include "server/connection_pool.h"
+#include "server/store.h"
+
+namespace scores_server {
+namespace {
+constexpr const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS accounts(
+  id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, secret_hash TEXT NOT NULL, created INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS sessions(
+  token_hash BLOB PRIMARY KEY, account INTEGER NOT NULL REFERENCES accounts(id), expires INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS records(
+  id INTEGER PRIMARY KEY AUTOINCREMENT, week INTEGER NOT NULL, replay_hash BLOB NOT NULL,
+  account INTEGER NOT NULL REFERENCES accounts(id), name TEXT NOT NULL, score INTEGER NOT NULL,
+  level INTEGER NOT NULL, lives INTEGER NOT NULL, timestamp TEXT NOT NULL, replay TEXT NOT NULL,
+  submitted INTEGER NOT NULL, UNIQUE(week, replay_hash));
+CREATE INDEX IF NOT EXISTS records_by_rank ON records(week, score DESC, id);
+CREATE INDEX IF NOT EXISTS records_by_name ON records(week, name, score DESC, id);
+)";
+
+// Rank: 1 + the records ahead (a higher score, or the same score sent earlier).
+constexpr const char* kRankSql =
+    "SELECT 1 + COUNT(*) FROM records WHERE week = ?1 AND (score > ?2 OR (score = ?2 AND id < ?3))";
+
+class Connection {
+ public:
+  explicit Connection(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
+      Fail("cannot open the database");
+    sqlite3_busy_timeout(db_, 10000);
+    Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+  }
+  ~Connection() {
+    for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+    sqlite3_close(db_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  void Exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+      const std::string text = message ? message : "?";
+      sqlite3_free(message);
+      throw StoreError("SQLite: " + text);
+    }
+  }
+
+  // A prepared statement of this connection, reset and ready for its values.
+  sqlite3_stmt* Prepare(const char* sql) {
+    auto& statement = statements_[sql];
+    if (!statement && sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+      Fail("cannot prepare a statement");
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    used_.push_back(statement);
+    return statement;
+  }
+  // A statement left on a row holds its read snapshot open (and the WAL
+  // from being checkpointed): every call ends by resetting what it used.
+  void ResetUsed() {
+    for (sqlite3_stmt* statement : used_) sqlite3_reset(statement);
+    used_.clear();
+  }
+  // Steps: true for a row, false when done.
+  bool Step(sqlite3_stmt* statement) {
+    const int result = sqlite3_step(statement);
+    if (result == SQLITE_ROW) return true;
+    if (result == SQLITE_DONE) return false;
+    Fail("a statement failed");
+    return false;
+  }
+  sqlite3* db() { return db_; }
+  [[noreturn]] void Fail(const std::string& what) { throw StoreError("SQLite: " + what + ": " + sqlite3_errmsg(db_)); }
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::map<const char*, sqlite3_stmt*> statements_;
+  std::vector<sqlite3_stmt*> used_;
+};
+
+void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+void BindBlob(sqlite3_stmt* statement, int index, const std::string& bytes) {
+  sqlite3_bind_blob(statement, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+// Rolls back a transaction left by a throw.
+struct Transaction {
+  Connection& connection;
+  bool open = true;
+  explicit Transaction(Connection& c) : connection(c) { connection.Exec("BEGIN IMMEDIATE"); }
+  void Commit() {
+    connection.Exec("COMMIT");
+    open = false;
+  }
+  ~Transaction() {
+    if (open) sqlite3_exec(connection.db(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+};
+
+long long Rank(Connection& c, int week, long long score, long long id) {
+  sqlite3_stmt* s = c.Prepare(kRankSql);
+  sqlite3_bind_int(s, 1, week);
+  sqlite3_bind_int64(s, 2, score);
+  sqlite3_bind_int64(s, 3, id);
+  c.Step(s);
+  const long long rank = sqlite3_column_int64(s, 0);
+  sqlite3_reset(s);
+  return rank;
+}
+
+class SqliteStore final : public Store {
+ public:
+  explicit SqliteStore(const std::string& path) {
+    auto first = std::make_unique<Connection>(path);
+    first->Exec(kSchema);
+    pool_.Add(std::move(first));
+    for (int i = 1; i < 8; ++i) pool_.Add(std::make_unique<Connection>(path));
+  }
+
+  // Every call takes a connection of the pool for its duration.
+  template <typename Work>
+  auto Run(Work&& work) {
+    return pool_.With([&](Connection& c) {
+      struct Reset {
+        Connection& c;
+        ~Reset() { c.ResetUsed(); }
+      } reset{c};
+      return work(c);
+    });
+  }
+
+  bool CreateAccount(const std::string& name, const std::string& secretHash, int64_t now) override {
+    return Run([&](Connection& c) {
+      sqlite3_stmt* s = c.Prepare(
+          "INSERT INTO accounts(name, secret_hash, created) VALUES(?1, ?2, ?3) ON CONFLICT(name) DO NOTHING");
+      BindText(s, 1, name);
+      BindText(s, 2, secretHash);
+      sqlite3_bind_int64(s, 3, now);
+      c.Step(s);
+      return sqlite3_changes(c.db()) == 1;
+    });
+  }
+
+  std::optional<Account> FindAccount(const std::string& name) override {
+    return Run([&](Connection& c) -> std::optional<Account> {
+      sqlite3_stmt* s = c.Prepare("SELECT id, secret_hash FROM accounts WHERE name = ?1");
+      BindText(s, 1, name);
+      if (!c.Step(s)) return std::nullopt;
+      return Account{sqlite3_column_int64(s, 0), ColumnText(s, 1)};
+    });
+  }
+
+  void AddSession(long long account, const std::string& tokenHash, int64_t expires, int64_t now) override {
+    Run([&](Connection& c) {
+      sqlite3_stmt* s = c.Prepare("DELETE FROM sessions WHERE expires <= ?1");
+      sqlite3_bind_int64(s, 1, now);
+      c.Step(s);
+      s = c.Prepare("INSERT INTO sessions(token_hash, account, expires) VALUES(?1, ?2, ?3)");
+      BindBlob(s, 1, tokenHash);
+      sqlite3_bind_int64(s, 2, account);
+      sqlite3_bind_int64(s, 3, expires);
+      c.Step(s);
+    });
+  }
+
+  std::optional<long long> SessionAccount(const std::string& tokenHash, int64_t now) override {
+    return Run([&](Connection& c) -> std::optional<long long> {
+      sqlite3_stmt* s = c.Prepare("SELECT account FROM sessions WHERE token_hash = ?1 AND expires > ?2");
+      BindBlob(s, 1, tokenHash);
+      sqlite3_bind_int64(s, 2, now);
+      if (!c.Step(s)) return std::nullopt;
+      return sqlite3_column_int64(s, 0);
+    });
+  }
+
+  std::optional<Stored> FindRecord(int week, const std::string& replayHash, long long account) override {
+    return Run([&](Connection& c) { return Find(c, week, replayHash, account); });
+  }
+
+  Stored AddRecord(const NewRecord& r, int64_t now) override {
+    return Run([&](Connection& c) {
+      Transaction transaction(c);
+      sqlite3_stmt* s = c.Prepare(
+          "INSERT INTO records(week, replay_hash, account, name, score, level, lives, timestamp, replay, submitted) "
+          "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) ON CONFLICT(week, replay_hash) DO NOTHING");
+      sqlite3_bind_int(s, 1, r.week);
+      BindBlob(s, 2, r.replayHash);
+      sqlite3_bind_int64(s, 3, r.account);
+      BindText(s, 4, r.name);
+      sqlite3_bind_int64(s, 5, r.score);
+      sqlite3_bind_int64(s, 6, r.level);
+      sqlite3_bind_int64(s, 7, r.lives);
+      BindText(s, 8, r.timestamp);
+      BindText(s, 9, r.replay);
+      sqlite3_bind_int64(s, 10, now);
+      c.Step(s);
+      Stored stored;
+      if (sqlite3_changes(c.db()) == 1) {
+        stored.id = sqlite3_last_insert_rowid(c.db());
+        stored.rank = Rank(c, r.week, r.score, stored.id);
+      } else {
+        stored = *Find(c, r.week, r.replayHash, r.account);
+      }
+      transaction.Commit();
+      return stored;
+    });
+  }
+
+  TablePage Table(int week, long long offset, int limit) override {
+    return Run([&](Connection& c) {
+      TablePage page;
+      sqlite3_stmt* s = c.Prepare(
+          "SELECT id, name, score, level, timestamp FROM records WHERE week = ?1 "
+          "ORDER BY score DESC, id LIMIT ?2 OFFSET ?3");
+      sqlite3_bind_int(s, 1, week);
+      sqlite3_bind_int(s, 2, limit);
+      sqlite3_bind_int64(s, 3, offset);
+      for (long long rank = offset + 1; c.Step(s); ++rank)
+        page.rows.push_back({rank, sqlite3_column_int64(s, 0), ColumnText(s, 1), sqlite3_column_int64(s, 2),
+                             sqlite3_column_int64(s, 3), ColumnText(s, 4)});
+      s = c.Prepare("SELECT COUNT(*) FROM records WHERE week = ?1");
+      sqlite3_bind_int(s, 1, week);
+      c.Step(s);
+      page.total = sqlite3_column_int64(s, 0);
+      return page;
+    });
+  }
+
+  long long RankOfName(int week, const std::string& name) override {
+    return Run([&](Connection& c) -> long long {
+      sqlite3_stmt* s = c.Prepare(
+          "SELECT score, id FROM records WHERE week = ?1 AND name = ?2 ORDER BY score DESC, id LIMIT 1");
+      sqlite3_bind_int(s, 1, week);
+      BindText(s, 2, name);
+      if (!c.Step(s)) return 0;
+      const long long score = sqlite3_column_int64(s, 0), id = sqlite3_column_int64(s, 1);
+      return Rank(c, week, score, id);
+    });
+  }
+
+  std::optional<std::string> Replay(int week, long long id) override {
+    return Run([&](Connection& c) -> std::optional<std::string> {
+      sqlite3_stmt* s = c.Prepare("SELECT replay FROM records WHERE week = ?1 AND id = ?2");
+      sqlite3_bind_int(s, 1, week);
+      sqlite3_bind_int64(s, 2, id);
+      if (!c.Step(s)) return std::nullopt;
+      return ColumnText(s, 0);
+    });
+  }
+
+ private:
+  static std::optional<Stored> Find(Connection& c, int week, const std::string& replayHash, long long account) {
+    sqlite3_stmt* s = c.Prepare("SELECT id, account, score FROM records WHERE week = ?1 AND replay_hash = ?2");
+    sqlite3_bind_int(s, 1, week);
+    BindBlob(s, 2, replayHash);
+    if (!c.Step(s)) return std::nullopt;
+    Stored stored;
+    stored.id = sqlite3_column_int64(s, 0);
+    stored.outcome = sqlite3_column_int64(s, 1) == account ? Stored::AlreadyThere : Stored::OtherAccount;
+    const long long score = sqlite3_column_int64(s, 2);
+    sqlite3_reset(s);
+    stored.rank = Rank(c, week, score, stored.id);
+    return stored;
+  }
+
+  ConnectionPool<Connection> pool_;
+};
+}  // namespace
+
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path) { return std::make_unique<SqliteStore>(path); }
+
+}  // namespace scores_server

@@ -1,0 +1,80 @@
+// Where the score server keeps accounts, sessions and records: a small
+// interface with one implementation per database (sqlite_store.h,
+// postgres_store.h), so the request handling is the same over both. Every
+// call is safe from any thread; a call that answers has committed what it
+// wrote. A failure of the database throws StoreError.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace scores_server {
+
+struct StoreError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Account {
+  long long id = 0;
+  std::string secretHash;   // Argon2id, libsodium's string form
+};
+
+struct NewRecord {
+  int week = 0;
+  std::string replayHash;   // SHA-256 of the replay text, 32 bytes
+  long long account = 0;
+  std::string name;
+  long long score = 0, level = 0, lives = 0;
+  std::string timestamp;
+  std::string replay;
+};
+
+struct TableRow {
+  long long rank = 0, id = 0;
+  std::string name;
+  long long score = 0, level = 0;
+  std::string timestamp;
+};
+
+struct TablePage {
+  std::vector<TableRow> rows;
+  long long total = 0;   // records of the week
+};
+
+// What storing a record found.
+struct Stored {
+  enum Outcome { Added, AlreadyThere, OtherAccount } outcome = Added;
+  long long id = 0;
+  long long rank = 0;
+};
+
+class Store {
+ public:
+  virtual ~Store() = default;
+  // false when the name is taken.
+  virtual bool CreateAccount(const std::string& name, const std::string& secretHash, int64_t now) = 0;
+  virtual std::optional<Account> FindAccount(const std::string& name) = 0;
+  // Keeps a session's token by its hash; drops the expired ones.
+  virtual void AddSession(long long account, const std::string& tokenHash, int64_t expires, int64_t now) = 0;
+  // The account of an unexpired session.
+  virtual std::optional<long long> SessionAccount(const std::string& tokenHash, int64_t now) = 0;
+  // The record of that week and replay already there: its account in `account`.
+  virtual std::optional<Stored> FindRecord(int week, const std::string& replayHash, long long account) = 0;
+  // Adds the record once: a record of the same week and replay already there
+  // (sent before, or at the same moment by another request) is reported
+  // instead, never stored twice.
+  virtual Stored AddRecord(const NewRecord& record, int64_t now) = 0;
+  virtual TablePage Table(int week, long long offset, int limit) = 0;
+  // The rank of the best record of that name, 0 when it has none.
+  virtual long long RankOfName(int week, const std::string& name) = 0;
+  virtual std::optional<std::string> Replay(int week, long long id) = 0;
+};
+
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path);
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url, int connections);
+
+}  // namespace scores_server
