@@ -15,7 +15,8 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug \
   -DPOGWIN_FUZZ=ON -DPOGWIN_TESTS=OFF -DPOGWIN_BENCH=OFF
 cmake --build build-fuzz -j"$jobs" \
   --target settings_reader_fuzz png_loader_fuzz wav_loader_fuzz ogg_loader_fuzz score_file_fuzz \
-  line_splitter_fuzz level_cell_fuzz replay_reader_fuzz music_song_fuzz word_list_fuzz
+  line_splitter_fuzz level_cell_fuzz replay_reader_fuzz music_song_fuzz word_list_fuzz \
+  request_body_fuzz request_route_fuzz
 (cd build-fuzz && ctest --output-on-failure -j"$jobs" -L fuzz)
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOGWIN_SANITIZE=ON -DPOGWIN_BENCH=OFF
@@ -24,7 +25,7 @@ cmake --build build-sanitize -j"$jobs"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure --timeout 300 -L smoke)
+(cd build && ctest --output-on-failure --timeout 300 -L 'smoke|server')
 
 # The browser version: built with Debian's emscripten (the libraries from
 # Debian's source packages, built once into a cache outside the checkout),

@@ -39,6 +39,7 @@ bool PercentDecode(const std::string& text, std::string& out) {
     return -1;
   };
   for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\0') return false;
     if (text[i] != '%') {
       out += text[i];
       continue;

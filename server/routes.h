@@ -30,7 +30,7 @@ struct Route {
 
 Route RouteRequest(const std::string& method, const std::string& path);
 
-// Undoes %XX escapes; false for a broken escape or an escaped NUL.
+// Undoes %XX escapes; false for a broken escape or a NUL, escaped or not.
 bool PercentDecode(const std::string& text, std::string& out);
 
 // offset= and limit= of a table's query ("" when absent): false when either
