@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -53,6 +55,11 @@ class ServerApi : public ::testing::Test {
   explicit ServerApi(std::vector<std::string> options = {"--allow-origin", "http://allowed.example"})
       : server(std::move(options)) {}
   void SetUp() override {
+    if (getenv("POGWIN_TEST_POSTGRES")) {
+      postgres = FreshPostgresDatabase();
+      ASSERT_FALSE(postgres.empty()) << "no database made in the cluster of POGWIN_TEST_POSTGRES";
+      server.AddOptions({"--postgres", postgres});
+    }
     ASSERT_TRUE(server.Start()) << server.Log();
     base = server.Url();
   }
@@ -70,6 +77,7 @@ class ServerApi : public ::testing::Test {
 
   ServerProcess server;
   std::string base;
+  std::string postgres;   // the database's conninfo when the tests run on PostgreSQL
 };
 
 TEST_F(ServerApi, AccountsAndSessions) {
@@ -359,6 +367,46 @@ TEST_F(ServerKilled, EveryAnsweredRecordSurvivesOnce) {
     }
   }
   EXPECT_EQ(Table()["total"], static_cast<long long>(runs.size())) << "each record once";
+}
+
+// Two server processes on one PostgreSQL database, as behind a load
+// balancer: a session made by one is good at the other, and the same record
+// sent to both at once is stored once.
+TEST_F(ServerApi, TwoProcessesShareOneTable) {
+  if (postgres.empty()) GTEST_SKIP() << "SQLite keeps its table for one process; set POGWIN_TEST_POSTGRES";
+  ServerProcess second({"--postgres", postgres});
+  ASSERT_TRUE(second.Start()) << second.Log();
+  const std::string other = second.Url();
+
+  ASSERT_EQ(CreateAccount(base, "ptess01", kSecret), 201);
+  EXPECT_EQ(CreateAccount(other, "ptess01", kSecret), 409);
+  ASSERT_EQ(CreateAccount(other, "ptess02", kSecret), 201);
+  const std::string tess = Login(other, "ptess01", kSecret), rival = Login(base, "ptess02", kSecret);
+  ASSERT_FALSE(tess.empty());
+  ASSERT_FALSE(rival.empty());
+
+  for (size_t i = 0; i < 6; ++i) {
+    PlayedRun run = Demos()[i];
+    // Each account sends the same record to a different process at once:
+    // exactly one is taken, the other told it is another account's.
+    std::vector<long> statuses(4);
+    std::vector<std::thread> senders;
+    const std::vector<std::pair<std::string, std::string>> sends = {
+        {base, tess}, {other, tess}, {base, rival}, {other, rival}};
+    for (size_t s = 0; s < sends.size(); ++s)
+      senders.emplace_back([&, s] {
+        statuses[s] = Post(sends[s].first + "/v1/weeks/264/scores",
+                           SubmissionBody("Tess", run.score, run.level, run.lives, run.replay),
+                           {"Authorization: Bearer " + sends[s].second})
+                          .status;
+      });
+    for (auto& sender : senders) sender.join();
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 201), 1) << i;
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 409), 2) << i << ": the other account's two";
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 1) << i << ": the winner's second copy";
+  }
+  EXPECT_EQ(Table()["total"], 6);
+  EXPECT_EQ(Body(Get(other + "/v1/weeks/264/scores"))["total"], 6);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "server_process.h"
 
 #include <curl/curl.h>
+#include <libpq-fe.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -217,6 +218,23 @@ std::string UrlEncode(const std::string& text) {
     }
   }
   return out;
+}
+
+std::string FreshPostgresDatabase() {
+  const char* cluster = getenv("POGWIN_TEST_POSTGRES");
+  if (!cluster || !*cluster) return "";
+  static int made = 0;
+  const std::string name = "scores_" + std::to_string(getpid()) + "_" + std::to_string(++made);
+  PGconn* conn = PQconnectdb((std::string(cluster) + " dbname=postgres").c_str());
+  if (PQstatus(conn) != CONNECTION_OK) {
+    PQfinish(conn);
+    return "";
+  }
+  PGresult* result = PQexec(conn, ("CREATE DATABASE " + name).c_str());
+  const bool made_ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+  PQclear(result);
+  PQfinish(conn);
+  return made_ok ? std::string(cluster) + " dbname=" + name : "";
 }
 
 }  // namespace server_test

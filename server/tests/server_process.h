@@ -24,6 +24,7 @@ class ServerProcess {
   explicit ServerProcess(std::vector<std::string> options, std::string folder = "");
   ~ServerProcess();
   bool Start();
+  void AddOptions(const std::vector<std::string>& more) { options_.insert(options_.end(), more.begin(), more.end()); }
   void Kill9();
   void Stop();
   const std::string& Url() const { return url_; }
@@ -57,5 +58,10 @@ std::string TrueOutcome(const std::string& replay);
 int CheckerVerdict(const std::string& replay, long long score, long long level, long long lives);
 std::vector<std::string> LevelDemos();
 std::string UrlEncode(const std::string& text);
+
+// With POGWIN_TEST_POSTGRES set (a libpq conninfo of a throwaway cluster,
+// as postgres_test.sh makes it), every server test runs on PostgreSQL: a
+// new database for each, whose conninfo this returns; "" without it.
+std::string FreshPostgresDatabase();
 
 }  // namespace server_test
