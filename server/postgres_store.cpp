@@ -4,6 +4,9 @@
 // it once however many processes take it at the same moment.
 #include <libpq-fe.h>
 
+#include <ctime>
+
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -180,6 +183,7 @@ class PostgresStore final : public Store {
         stored = *there;
       }
       transaction.Commit();
+      if (stored.outcome == Stored::Added) ++generation_;
       return stored;
     });
   }
@@ -210,6 +214,10 @@ class PostgresStore final : public Store {
     });
   }
 
+  uint64_t Generation() override {
+    return (generation_.load() << 40) ^ static_cast<uint64_t>(std::time(nullptr));
+  }
+
   std::optional<std::string> Replay(int week, long long id) override {
     return pool_.With([&](Connection& c) -> std::optional<std::string> {
       const Result r = c.Exec("SELECT replay FROM records WHERE week = $1 AND id = $2", {Number(week), Number(id)});
@@ -231,6 +239,7 @@ class PostgresStore final : public Store {
   }
 
   ConnectionPool<Connection> pool_;
+  std::atomic<uint64_t> generation_{0};
 };
 }  // namespace
 

@@ -183,7 +183,22 @@ Response Service::Table(const Request& request, const Route& route) {
   int limit = 0;
   if (!ReadPaging(request.query("offset"), request.query("limit"), 25, offset, limit))
     return ErrorResponse(400, "offset is 0 or more and limit 1 to 100");
-  return JsonResponse(200, PageJson(route.week, store_.Table(route.week, offset, limit)));
+  const std::string key = std::to_string(route.week) + ":" + std::to_string(offset) + ":" + std::to_string(limit);
+  const uint64_t generation = store_.Generation();
+  {
+    std::lock_guard lock(cacheMutex_);
+    const auto it = pageCache_.find(key);
+    if (it != pageCache_.end() && it->second.generation == generation) {
+      Response response;
+      response.body = it->second.body;
+      return response;
+    }
+  }
+  Response response = JsonResponse(200, PageJson(route.week, store_.Table(route.week, offset, limit)));
+  std::lock_guard lock(cacheMutex_);
+  if (pageCache_.size() >= 4096) pageCache_.clear();
+  pageCache_[key] = {generation, response.body};
+  return response;
 }
 
 Response Service::Around(const Request& request, const Route& route) {

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,14 @@ class Service {
   ReplayChecks& checks_;
   const ServiceOptions options_;
   RateLimit addressWrites_, failedLogins_, failedLoginsByAddress_, submissions_;
+  // Table pages as sent, by week, offset and limit, while the store's
+  // generation holds: the bulk of the traffic costs no query.
+  struct CachedPage {
+    uint64_t generation;
+    std::string body;
+  };
+  std::mutex cacheMutex_;
+  std::unordered_map<std::string, CachedPage> pageCache_;
 };
 
 Response ErrorResponse(int status, const std::string& text);

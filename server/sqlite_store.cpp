@@ -3,6 +3,7 @@
 // on the disk before the answer goes (a power cut after it loses nothing).
 #include <sqlite3.h>
 
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -217,6 +218,7 @@ class SqliteStore final : public Store {
         stored = *Find(c, r.week, r.replayHash, r.account);
       }
       transaction.Commit();
+      if (stored.outcome == Stored::Added) ++generation_;
       return stored;
     });
   }
@@ -253,6 +255,8 @@ class SqliteStore final : public Store {
     });
   }
 
+  uint64_t Generation() override { return generation_; }
+
   std::optional<std::string> Replay(int week, long long id) override {
     return Run([&](Connection& c) -> std::optional<std::string> {
       sqlite3_stmt* s = c.Prepare("SELECT replay FROM records WHERE week = ?1 AND id = ?2");
@@ -279,6 +283,7 @@ class SqliteStore final : public Store {
   }
 
   ConnectionPool<Connection> pool_;
+  std::atomic<uint64_t> generation_{0};
 };
 }  // namespace
 

@@ -72,6 +72,11 @@ class Store {
   // The rank of the best record of that name, 0 when it has none.
   virtual long long RankOfName(int week, const std::string& name) = 0;
   virtual std::optional<std::string> Replay(int week, long long id) = 0;
+  // Changes whenever a table may have changed: a page read under one value
+  // may be served again while it holds. SQLite's file has one server, which
+  // counts its own writes; PostgreSQL's tables are written by other
+  // processes too, so there it also moves on every second.
+  virtual uint64_t Generation() = 0;
 };
 
 std::unique_ptr<Store> OpenSqliteStore(const std::string& path);

@@ -9,8 +9,8 @@
 //   2 "Replay damaged: ..." (not stored input of this game, or too large)
 //   3 "Cannot re-simulate: ..." (this week has no headless step, or its files are missing)
 //   4 usage
-// With --outcome it prints "SCORE LEVEL LIVES" of the re-simulation instead
-// (tools and tests making true records).
+// With --outcome it prints "SCORE LEVEL LIVES FRAMES" of the re-simulation
+// instead, FRAMES the frames stepped (tools, tests and benchmarks).
 // The server runs it with CPU, memory and output limits; it writes no file.
 #include <cerrno>
 #include <cstdio>
@@ -90,10 +90,15 @@ int main(int argc, char** argv) {
     return Say(kCannot, "Cannot re-simulate: Files/" + GameFolder() + " is missing");
   if (GameAssetLoader) GameAssetLoader();
 
-  RunOutcome outcome;
-  if (!ResimulateRun(run, outcome)) return Say(kDamaged, "Replay damaged: the game cannot start it");
+  // As ResimulateRun steps it, keeping the count of frames stepped.
+  RunCheck check;
+  check.run = std::move(run);
+  for (size_t slice = 0; !check.done && slice <= check.run.frames.size(); ++slice)
+    GameResimulator(check, MaxScriptFrames);
+  if (!check.ran) return Say(kDamaged, "Replay damaged: the game cannot start it");
+  const RunOutcome& outcome = check.outcome;
   const std::string reached = std::to_string(outcome.score) + " " + std::to_string(outcome.level) + " " +
-                              std::to_string(outcome.lives);
+                              std::to_string(outcome.lives) + " " + std::to_string(check.stepped);
   if (outcomeOnly) return Say(kMatches, reached);
   if (outcome.score == score && outcome.level == level && outcome.lives == lives)
     return Say(kMatches, "Replay matches");
