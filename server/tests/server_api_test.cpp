@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -309,10 +310,14 @@ class ServerKilled : public ServerApi {
 
 TEST_F(ServerKilled, EveryAnsweredRecordSurvivesOnce) {
   const std::string token = Account("ptess01");
-  // Copies of the demos, each its own replay text (a note apart).
+  // Copies of the demos, each its own replay text (a note apart): about a
+  // hundred, or as many as POGWIN_KILL_SUBMISSIONS asks (the benchmark's 1,000).
+  const char* wanted = getenv("POGWIN_KILL_SUBMISSIONS");
+  const size_t count = wanted ? std::strtoul(wanted, nullptr, 10) : 96;
   std::vector<PlayedRun> runs;
-  for (int copy = 0; copy < 8; ++copy)
+  for (int copy = 0; runs.size() < count; ++copy)
     for (const PlayedRun& demo : Demos()) {
+      if (runs.size() == count) break;
       PlayedRun run = demo;
       run.replay = "# Copy: " + std::to_string(copy) + "\n" + run.replay;
       runs.push_back(run);
@@ -332,7 +337,7 @@ TEST_F(ServerKilled, EveryAnsweredRecordSurvivesOnce) {
         }
       }
     });
-  for (int wait = 0; wait < 3000; ++wait) {
+  for (int wait = 0; wait < 3000 + static_cast<int>(count) * 20; ++wait) {
     {
       std::lock_guard lock(mutex);
       if (answered.size() >= runs.size() / 3) break;
@@ -344,11 +349,12 @@ TEST_F(ServerKilled, EveryAnsweredRecordSurvivesOnce) {
   for (auto& sender : senders) sender.join();
   ASSERT_GE(answered.size(), runs.size() / 3);
   ASSERT_LT(answered.size(), runs.size()) << "killed only after everything was sent";
+  std::printf("answered 201/200 before the kill: %zu of %zu\n", answered.size(), runs.size());
 
   ASSERT_TRUE(server.Start()) << server.Log();
   base = server.Url();
   std::set<long long> listed;
-  for (int offset = 0;; offset += 100) {
+  for (long long offset = 0;; offset += 100) {
     const json page = Table("?limit=100&offset=" + std::to_string(offset));
     for (const auto& row : page["scores"]) EXPECT_TRUE(listed.insert(row["id"].get<long long>()).second);
     if (page["scores"].size() < 100) break;
