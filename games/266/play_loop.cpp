@@ -45,6 +45,7 @@ void AnswerEvents(const std::vector<RoundEvent>& events) {
       case EventKind::Arrive: PlaySfx(1, 1, 0.5f, 0); break;
       case EventKind::Take: PlaySfx(1, 1.3f + 0.05f * static_cast<float>(Spelling.size()), 0.6f, 0); break;
       case EventKind::Back: PlaySfx(1, 0.8f, 0.5f, 0); break;
+      case EventKind::NotOnRack: PlaySfx(3, 1.4f, 0.4f, 0); break;
       case EventKind::Word:
         AddScorePopup(e.points, VirtualWidth / 2, VirtualHeight / 2 + 20, 140, 255, 150);
         PlaySfx(2, 1 + 0.05f * static_cast<float>(e.text.size()), 1, 0);

@@ -91,8 +91,12 @@ void DrawSpelling() {
     SetDrawColour(255, 255, 255, 0.8f);
     plat::DrawRect(static_cast<float>(left + n * (kTile + kGap)), static_cast<float>(y + kTile - 6), kTile, 6);
   }
-  if (n >= kShortestWord) {
-    SelectFont(2, 5);
+  SelectFont(2, 5);
+  if (MissingFrame >= 0 && RoundFrame - MissingFrame < 60) {
+    const std::string letter(1, static_cast<char>(Missing - 'a' + 'A'));
+    Text(VirtualWidth / 2, y + kTile + 40, "No " + letter + " on the rack", 1, 255, 150, 120,
+         1.0f - (RoundFrame - MissingFrame) / 60.0f);
+  } else if (n >= kShortestWord) {
     Text(VirtualWidth / 2, y + kTile + 40, "Return : " + std::to_string(WordPoints(n)) + " points", 1, 200, 220, 255,
          0.8f);
   }
@@ -102,7 +106,7 @@ void DrawSpelling() {
 void DrawLastWord() {
   if (LastWordFrame < 0 || RoundFrame - LastWordFrame > 120) return;
   const float alpha = 1.0f - (RoundFrame - LastWordFrame) / 120.0f;
-  const int y = VirtualHeight / 2 + 150;
+  const int y = VirtualHeight / 2 + 175;
   SelectFont(1, 5);
   std::string upper = LastWord;
   for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
@@ -117,29 +121,31 @@ void DrawLastWord() {
 }
 
 void DrawWordsMade() {
-  const int top = VirtualHeight / 2 + 200, left = RackLeft();
+  const int top = VirtualHeight / 2 + 215, left = RackLeft();
   SelectFont(2, 5);
   Text(left, top, std::to_string(WordsMade.size()) + (WordsMade.size() == 1 ? " word" : " words") +
                       (BestWord.empty() ? "" : ", longest " + BestWord), 0, 200, 220, 255, 0.9f);
-  SelectFont(2, 6);
+  SelectFont(2, 3);
   std::string line;
   int row = 0;
   for (const std::string& w : WordsMade) {
     if (line.size() + w.size() > 60) {
-      Text(left, top + 36 + 28 * row++, line, 0, 230, 230, 230, 0.8f);
+      Text(left, top + 34 + 24 * row++, line, 0, 230, 230, 230, 0.8f);
       line.clear();
       if (row == 3) break;
     }
     line += w + "  ";
   }
-  if (row < 3 && !line.empty()) Text(left, top + 36 + 28 * row, line, 0, 230, 230, 230, 0.8f);
+  if (row < 3 && !line.empty()) Text(left, top + 34 + 24 * row, line, 0, 230, 230, 230, 0.8f);
 }
 
 void DrawHelp() {
   if (RoundFrame > 8 * 60 || !WordsMade.empty()) return;
   SelectFont(2, 5);
-  Text(VirtualWidth / 2, VirtualHeight / 2 + 100, "Type a word from the rack, Return sends it, Backspace takes back", 1,
-       255, 240, 160);
+  Text(VirtualWidth / 2, VirtualHeight / 2 + 110, "Type a word from the rack's letters: Return sends it,", 1, 255, 240,
+       160);
+  Text(VirtualWidth / 2, VirtualHeight / 2 + 140, "Backspace takes a letter back. Longer words score more.", 1, 255, 240,
+       160);
 }
 }  // namespace
 

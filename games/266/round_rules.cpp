@@ -85,7 +85,12 @@ std::vector<RoundEvent> StepRound(uint32_t pressed) {
     if (!(pressed & (1u << bit))) continue;
     const auto free = std::find_if(Rack.begin(), Rack.end(),
                                    [bit](const RackLetter& l) { return !l.taken && l.letter == 'a' + bit; });
-    if (free == Rack.end()) continue;
+    if (free == Rack.end()) {
+      Missing = static_cast<char>('a' + bit);
+      MissingFrame = RoundFrame;
+      events.push_back({EventKind::NotOnRack, 0, 0, std::string(1, Missing)});
+      continue;
+    }
     free->taken = true;
     Spelling.push_back(static_cast<int>(free - Rack.begin()));
     events.push_back({EventKind::Take, Spelling.back(), 0, {}});

@@ -30,12 +30,12 @@ inline constexpr uint32_t kSendBit = 1u << 26, kBackBit = 1u << 27;
 // The stored runs' letters for those bits.
 inline constexpr const char* kActionLetters = "abcdefghijklmnopqrstuvwxyzEX";
 
-enum class EventKind { Arrive, Lost, Take, Back, Word, NotAWord, Again, TooShort, End };
+enum class EventKind { Arrive, Lost, Take, NotOnRack, Back, Word, NotAWord, Again, TooShort, End };
 struct RoundEvent {
   EventKind kind;
   int slot = 0;          // the rack slot it concerns (Arrive, Lost, Take)
   int points = 0;        // Word
-  std::string text;      // Word, NotAWord, Again: the word
+  std::string text;      // Word, NotAWord, Again, TooShort: the word; Lost, NotOnRack: the letter
 };
 
 // Points a word of the length makes: 10 x length^2, so each letter of a

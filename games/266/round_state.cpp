@@ -17,6 +17,8 @@ int LettersLost = 0;
 std::string LastWord;
 int LastWordPoints = 0;
 int LastWordFrame = -1;
+char Missing = 0;
+int MissingFrame = -1;
 
 void MakeGameTables() {
   HostGame(DescribeGame());
@@ -44,6 +46,8 @@ void StartRound(uint64_t seed) {
   LastWord.clear();
   LastWordPoints = 0;
   LastWordFrame = -1;
+  Missing = 0;
+  MissingFrame = -1;
 }
 
 std::string SpelledWord() {

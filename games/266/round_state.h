@@ -32,6 +32,8 @@ extern int LettersLost;
 extern std::string LastWord;         // the last word sent and what came of it, for the screen
 extern int LastWordPoints;           // 0: not a word
 extern int LastWordFrame;            // when, -1 before the first
+extern char Missing;                 // the last letter typed that the rack lacked...
+extern int MissingFrame;             // ...and when, -1 before the first
 
 // The start of a round: every value above at its start, the dice seeded.
 // Also resets the framework's values of a game in progress.

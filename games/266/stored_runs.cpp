@@ -40,6 +40,8 @@ struct RoundSnapshot {
   int lost = LettersLost;
   std::string lastWord = LastWord;
   int lastPoints = LastWordPoints, lastFrame = LastWordFrame;
+  char missing = Missing;
+  int missingFrame = MissingFrame;
   std::list<ore> popups = PopupList;
   void Restore() const {
     CurrentScore = score, CurrentGameMode = mode, CurrentBadges = badges, CurrentBest = best;
@@ -47,6 +49,7 @@ struct RoundSnapshot {
     Rack = rack, Spelling = spelling, Source = source, NextArrival = nextArrival;
     WordsMade = made, BestWord = bestWord, LettersLost = lost;
     LastWord = lastWord, LastWordPoints = lastPoints, LastWordFrame = lastFrame;
+    Missing = missing, MissingFrame = missingFrame;
     PopupList = popups;
   }
 };
