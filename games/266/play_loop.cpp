@@ -71,7 +71,7 @@ void ShowRoundEnd() {
     const uint32_t shown = plat::Millis() - start;
     BeginFrame(1);
     DrawRound();
-    SetDrawColour(0, 0, 0, 0.6f);
+    SetDrawColour(0, 0, 0, 0.85f);
     plat::DrawRect(0, 0, static_cast<float>(VirtualWidth), static_cast<float>(VirtualHeight));
     const int cy = VirtualHeight / 2;
     {

@@ -87,7 +87,7 @@ void DrawSpelling() {
   const int left = VirtualWidth / 2 - (std::max(n, 1) * (kTile + kGap) - kGap) / 2;
   for (int i = 0; i < n; ++i) DrawTile(left + i * (kTile + kGap), y, Rack[Spelling[i]].letter, false, 0.5f);
   // A caret where the next letter goes, blinking.
-  if ((RoundFrame / 20) % 2 == 0) {
+  if (RoundState == RoundEnd::None && (RoundFrame / 20) % 2 == 0) {
     SetDrawColour(255, 255, 255, 0.8f);
     plat::DrawRect(static_cast<float>(left + n * (kTile + kGap)), static_cast<float>(y + kTile - 6), kTile, 6);
   }
@@ -121,31 +121,31 @@ void DrawLastWord() {
 }
 
 void DrawWordsMade() {
-  const int top = VirtualHeight / 2 + 215, left = RackLeft();
+  const int top = VirtualHeight / 2 + 235, left = RackLeft();
   SelectFont(2, 5);
   Text(left, top, std::to_string(WordsMade.size()) + (WordsMade.size() == 1 ? " word" : " words") +
                       (BestWord.empty() ? "" : ", longest " + BestWord), 0, 200, 220, 255, 0.9f);
-  SelectFont(2, 3);
+  SelectFont(2, 4);
   std::string line;
   int row = 0;
   for (const std::string& w : WordsMade) {
-    if (line.size() + w.size() > 60) {
-      Text(left, top + 34 + 24 * row++, line, 0, 230, 230, 230, 0.8f);
+    if (line.size() + w.size() > 48) {
+      Text(left, top + 34 + 26 * row++, line, 0, 230, 230, 230, 0.8f);
       line.clear();
       if (row == 3) break;
     }
     line += w + "  ";
   }
-  if (row < 3 && !line.empty()) Text(left, top + 34 + 24 * row, line, 0, 230, 230, 230, 0.8f);
+  if (row < 3 && !line.empty()) Text(left, top + 34 + 26 * row, line, 0, 230, 230, 230, 0.8f);
 }
 
+// How to play, until the first word is sent or eight seconds have passed.
 void DrawHelp() {
-  if (RoundFrame > 8 * 60 || !WordsMade.empty()) return;
-  SelectFont(2, 5);
-  Text(VirtualWidth / 2, VirtualHeight / 2 + 110, "Type a word from the rack's letters: Return sends it,", 1, 255, 240,
-       160);
-  Text(VirtualWidth / 2, VirtualHeight / 2 + 140, "Backspace takes a letter back. Longer words score more.", 1, 255, 240,
-       160);
+  if (RoundFrame > 8 * 60 || LastWordFrame >= 0) return;
+  SelectFont(2, 4);
+  const char* lines[3] = {"Type a word from the rack's letters:", "Return sends it, Backspace takes one back.",
+                          "Longer words score more."};
+  for (int i = 0; i < 3; ++i) Text(VirtualWidth / 2, VirtualHeight / 2 + 135 + 30 * i, lines[i], 1, 255, 240, 160);
 }
 }  // namespace
 
