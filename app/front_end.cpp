@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/closing_screen.h"
+#include "app/game_words.h"
 #include "app/title_pages.h"
 #include "app/watching.h"
 #include "audio/sfx.h"
@@ -57,7 +58,10 @@ void PlayAskedRuns() {
   const uint32_t now = plat::Millis();
   if (Front.LastInputAt == 0) Front.PointerRestX = MouseX, Front.PointerRestY = MouseY;
   if (Front.LastInputAt == 0 || TitleInputSeen()) Front.LastInputAt = now;
-  if (WatchRequest) {
+  if (!GameCannotStart().empty()) {
+    // Nothing of the game runs without what it needs: no replay, no demo.
+    WatchRequest = nullptr;
+  } else if (WatchRequest) {
     const std::shared_ptr<Scores> record = WatchRequest;
     WatchRequest = nullptr;
     WatchRecord(*record);
@@ -99,7 +103,14 @@ int FrontEndFrame() {
   DrawStartPrompt();
   // A start happens the frame after a start input goes down, and only once
   // every start input has been released since the last game or mode step.
-  if (Front.StartHeld && !Front.StartLatch && SettingsPanelY < -250) StartGame();
+  if (Front.StartHeld && !Front.StartLatch && SettingsPanelY < -250) {
+    if (GameCannotStart().empty()) {
+      StartGame();
+    } else {
+      PlaySfx(98, 0.7f, 1, 0);
+      Front.StartLatch = 1;
+    }
+  }
   Front.StartHeld = AnyStartInput() ? 1 : 0;
   if (!Front.StartHeld) Front.StartLatch = 0;
   PlayAskedRuns();

@@ -4,6 +4,7 @@
 
 #include "app/about_page.h"
 #include "app/frame_end.h"
+#include "app/game_words.h"
 #include "app/front_end.h"
 #include "audio/sfx.h"
 #include "util/debug_log.h"
@@ -91,6 +92,7 @@ void StartUp() {
   plat::RemoveStaleTemporaries(FilesFolder() + GameFolder() + ScoreFileName);
 
   ReadSettings();
+  LoadGameWords();
   DebugLog("Grabbing Previous Scores");
   DebugLog("");
   ScoreFolderEntered = plat::ChangeDir(FilesFolder() + GameFolder());
@@ -100,6 +102,7 @@ void StartUp() {
   PauseState = 0;
   // After the set-up, whose self-test frames would see a notice expire.
   if (filesMissing) ShowNotice("Game Files Missing");
+  NoticeGameWords();
   DebugLog("Finished Loading");
   // The loading picture stays at least 2.5 seconds.
   while (plat::Millis() < loadingEnds) {

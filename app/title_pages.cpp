@@ -1,5 +1,7 @@
 #include "app/title_pages.h"
 
+#include "app/game_words.h"
+
 #include "app/about_page.h"
 #include "app/front_end.h"
 #include "audio/sfx.h"
@@ -124,9 +126,12 @@ std::string StartPromptText() {
 }
 
 void DrawStartPrompt() {
-  SetDrawColour(255, 255, 255, 1);
   plat::SetFont(FontSlots[7]);
-  DrawTextAligned(TitleMiddleX(), VirtualHeight / 2 + SlideOffset(), StartPromptText(), 1, 1);
+  // A game without what it needs to run says so where the prompt would be.
+  const std::string& cannot = GameCannotStart();
+  if (cannot.empty()) SetDrawColour(255, 255, 255, 1);
+  else SetDrawColour(255, 120, 100, 1);
+  DrawTextAligned(TitleMiddleX(), VirtualHeight / 2 + SlideOffset(), cannot.empty() ? StartPromptText() : cannot, 1, 1);
 }
 
 LabelRect PlayLabelRect() { return {TitleMiddleX() - 100, VirtualHeight / 2 + 200 - SlideOffset(), 200, 40}; }

@@ -31,21 +31,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(!why.empty());
     return 0;
   }
+  // A small file can hold millions of words through shared paths: the
+  // whole list is compared only when it is short, its first words always.
+  const bool whole = list->Count() <= 20000;
   std::string letters;
   int seen = 0;
   list->ForEachWord([&](std::string_view w) {
     Check(list->IsWord(w));
     if (letters.size() < 12) letters += w.substr(0, 2);
-    ++seen;
-    return true;
+    return ++seen < 20000 || whole;
   });
-  Check(seen == list->Count());
+  Check(!whole || seen == list->Count());
   RandomSequence random(data[0]);
   for (int length = 0; length <= list->MaxLength() + 1; ++length) {
     const std::string word = list->RandomWord(length, random);
     Check(word.empty() == (list->CountOfLength(length) == 0));
     Check(word.empty() || list->IsWord(word));
-    Check(static_cast<int>(list->WordsMatching(std::string(length, '?')).size()) == list->CountOfLength(length));
+    if (whole)
+      Check(static_cast<int>(list->WordsMatching(std::string(length, '?')).size()) == list->CountOfLength(length));
   }
   for (const std::string& w : list->WordsFromLetters(letters)) Check(list->IsWord(w));
   return 0;

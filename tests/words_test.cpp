@@ -116,9 +116,10 @@ void ExpectSameWords(const WordList& list, const std::vector<std::string>& sourc
 
 TEST(WordsTest, FixtureRoundTrip) {
   const std::vector<std::string> source = FixtureList();
-  for (uint32_t blockWords : {1u, 2u, 7u, 32u, 255u}) {
-    SCOPED_TRACE(blockWords);
-    ExpectSameWords(Parsed(words::PackWords(source, blockWords)), source);
+  // Short pointers reaching no node, some, and every node.
+  for (int shortBits : {1, 5, 9, 14, 31}) {
+    SCOPED_TRACE(shortBits);
+    ExpectSameWords(Parsed(words::PackWords(source, shortBits)), source);
   }
 }
 
@@ -173,7 +174,7 @@ void ExpectUniform(const WordList& list, int length, uint64_t seed) {
 }
 
 TEST(WordsTest, RandomWordIsUniformByLength) {
-  const WordList fixture = Parsed(words::PackWords(FixtureList(), 7));
+  const WordList fixture = Parsed(words::PackWords(FixtureList()));
   ExpectUniform(fixture, 3, 1);
   std::string why;
   std::optional<WordList> list = words::ReadWordList(WordsFile, why);
@@ -186,19 +187,85 @@ TEST(WordsTest, RandomWordIsUniformByLength) {
   EXPECT_EQ(list->RandomWord(6, a), list->RandomWord(6, b));
 }
 
+void Reseal(std::vector<unsigned char>& bytes) {
+  const uint32_t sum = words::WordsChecksum(bytes.data(), bytes.size() - 4);
+  for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<unsigned char>(sum >> (8 * i));
+}
+
+// A graph written edge by edge, as the format describes it, to make files
+// the packer never would.
+struct HandEdge {
+  int letter;
+  bool last, final;
+  int kind;  // 0 no child, 1 the next node, 2 short pointer, 3 long pointer
+  uint32_t pointer = 0;
+};
+
+std::vector<unsigned char> HandFile(const std::vector<HandEdge>& edges, uint32_t root = 0, uint32_t shortBits = 8,
+                                    uint32_t longBits = 16) {
+  std::vector<unsigned char> graph;
+  uint32_t bits = 0;
+  const auto put = [&](uint64_t value, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i, ++bits) {
+      if (bits % 8 == 0) graph.push_back(0);
+      if (value >> i & 1) graph.back() |= static_cast<unsigned char>(1 << (bits % 8));
+    }
+  };
+  for (const HandEdge& e : edges) {
+    put(static_cast<uint64_t>(e.letter) | uint64_t{e.last} << 5 | uint64_t{e.final} << 6 | uint64_t(e.kind) << 7, 9);
+    if (e.kind == 2) put(e.pointer, shortBits);
+    if (e.kind == 3) put(e.pointer, longBits);
+  }
+  std::vector<unsigned char> out = {'T', 'S', 'W', 'O', 'R', 'D', 'S', '2'};
+  for (uint32_t v : {shortBits, longBits, root, bits})
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  out.insert(out.end(), graph.begin(), graph.end());
+  out.resize(out.size() + 4);
+  Reseal(out);
+  return out;
+}
+
+// n nodes in a chain, each edge's child the node after it: one word of n
+// letters, or with two letters a node 2^n words.
+std::vector<HandEdge> Chain(int n, bool twoLetters) {
+  std::vector<HandEdge> edges;
+  for (int i = 0; i < n; ++i) {
+    const bool end = i + 1 == n;
+    // Two letters: 'a' by a long pointer (9 + 16 bits), then 'b' (9 bits).
+    if (twoLetters) edges.push_back({0, false, end, end ? 0 : 3, static_cast<uint32_t>((i + 1) * 34)});
+    edges.push_back({1, true, end, end ? 0 : 1});
+  }
+  return edges;
+}
+
+TEST(WordsTest, HandWrittenGraphsAreReadAsDescribed) {
+  // "b" and "ab": the root's 'a' leads to the node written next, which holds
+  // 'b' ending a word; the root's 'b' ends one itself.
+  const WordList two = Parsed(HandFile({{0, false, false, 1}, {1, true, true, 0}, {1, true, true, 0}}));
+  EXPECT_EQ(Every(two), (std::vector<std::string>{"b", "ab"}));
+  // A pointer may reach any edge: the node it starts ends at the next edge
+  // marked last ("ab" and "b" through the root's own 'b').
+  const WordList tail = Parsed(HandFile({{0, false, false, 2, 17}, {1, true, true, 0}}));
+  EXPECT_EQ(Every(tail), (std::vector<std::string>{"b", "ab"}));
+  // The same with the root written second and pointed at by offset.
+  const WordList pointed = Parsed(HandFile({{1, true, true, 0}, {0, false, false, 2, 0}, {1, true, true, 0}}, 9));
+  EXPECT_EQ(Every(pointed), (std::vector<std::string>{"b", "ab"}));
+  EXPECT_EQ(Every(Parsed(HandFile(Chain(words::kMaxWordLength, false)))),
+            (std::vector<std::string>{std::string(words::kMaxWordLength, 'b')}));
+  const WordList doubling = Parsed(HandFile(Chain(10, true)));
+  EXPECT_EQ(doubling.Count(), 1024);
+  EXPECT_EQ(doubling.CountOfLength(10), 1024);
+  ExpectUniform(doubling, 10, 3);
+}
+
 void ExpectRefused(std::vector<unsigned char> bytes, const std::string& what) {
   std::string why;
   EXPECT_FALSE(WordList::Parse(std::move(bytes), why)) << what;
   EXPECT_FALSE(why.empty()) << what;
 }
 
-void Reseal(std::vector<unsigned char>& bytes) {
-  const uint32_t sum = words::WordsChecksum(bytes.data(), bytes.size() - 4);
-  for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<unsigned char>(sum >> (8 * i));
-}
-
 TEST(WordsTest, DamagedFilesAreRefused) {
-  const std::vector<unsigned char> good = words::PackWords(FixtureList(), 7);
+  const std::vector<unsigned char> good = words::PackWords(FixtureList());
   for (size_t size = 0; size < good.size(); ++size)
     ExpectRefused({good.begin(), good.begin() + static_cast<long>(size)}, "cut to " + std::to_string(size));
   for (size_t at = 0; at < good.size(); ++at) {
@@ -212,39 +279,41 @@ TEST(WordsTest, DamagedFilesAreRefused) {
   longer.push_back(0);
   ExpectRefused(longer, "a byte added");
 
-  // Damage the checksum cannot see (a file packed wrongly), each resealed:
-  // the structure is checked on its own. The fixture's 1-letter words are
-  // "a" "i", 3-letter words start at the data after the 11-length header.
-  const size_t data = 16 + 8 * 11;
+  // Damage the checksum cannot see (a file written wrongly), each sealed
+  // with a right checksum: the structure is checked on its own.
+  const HandEdge leafB = {1, true, true, 0};
   struct Case {
     const char* what;
-    size_t at;
-    unsigned char value;
+    std::vector<unsigned char> file;
   } cases[] = {
-      {"wrong magic", 0, 'X'},
-      {"block size 0", 8, 0},
-      {"longest word 0", 12, 0},
-      {"longest word past the limit", 12, 65},
-      {"a count larger than the file", 16, 0xff},
-      {"a non-letter", data, '{'},
-      {"words out of order", data + 2, 'a'},
-      {"a shared count as long as the word", data + 3 + 3, 3},
-      {"a shared count short of the real prefix", data + 3 + 3, 1},
+      {"a letter past z", HandFile({{26, true, true, 0}})},
+      {"letters out of order", HandFile({{2, false, true, 0}, leafB})},
+      {"a letter twice in a node", HandFile({{1, false, true, 0}, leafB})},
+      {"an edge ending nowhere and no word", HandFile({{1, true, false, 0}})},
+      {"a pointer into the graph's last bits", HandFile({{0, false, false, 2, 15}, leafB})},
+      {"a pointer into an edge's middle", HandFile({{0, false, false, 2, 3}, leafB})},
+      {"a pointer past the end", HandFile({{0, true, false, 3, 900}, leafB})},
+      {"the next node when there is none", HandFile({{0, false, false, 1}, leafB})},
+      {"a loop", HandFile({{0, false, false, 2, 0}, leafB})},
+      {"a loop through two nodes", HandFile({{0, true, false, 1}, {1, true, false, 2, 0}})},
+      {"a word longer than the limit", HandFile(Chain(words::kMaxWordLength + 1, false))},
+      {"too many words", HandFile(Chain(24, true))},
+      {"the root in an edge's last bits", HandFile({leafB}, 3)},
+      {"the root past the end", HandFile({leafB}, 64)},
+      {"short pointers of no bits", HandFile({leafB}, 0, 0)},
+      {"long pointers of 32 bits", HandFile({leafB}, 0, 8, 32)},
+      {"no edge at all", HandFile({})},
   };
-  for (const Case& c : cases) {
-    std::vector<unsigned char> bad = good;
-    bad[c.at] = c.value;
-    Reseal(bad);
-    ExpectRefused(bad, c.what);
-  }
-  // "aar" written as shared 1, "ar": the same word, but not the one way the
-  // packer writes it (the 3-letter bucket's size grows by the byte).
-  std::vector<unsigned char> loose = good;
-  loose[data + 6] = 1;
-  loose.insert(loose.begin() + static_cast<long>(data + 7), 'a');
-  ++loose[16 + 8 * 2 + 4];
-  Reseal(loose);
-  ExpectRefused(loose, "a shared count short of the shared prefix, realigned");
+  for (const Case& c : cases) ExpectRefused(c.file, c.what);
+  // A graph size short of the bytes, and bits set after the graph.
+  std::vector<unsigned char> size = HandFile({leafB});
+  size[20] = 8;
+  Reseal(size);
+  ExpectRefused(size, "a graph size short of its bytes");
+  std::vector<unsigned char> tail = HandFile({leafB});
+  tail[tail.size() - 5] |= 0x80;
+  Reseal(tail);
+  ExpectRefused(tail, "bits after the graph");
 }
 
 TEST(WordsTest, ServiceRefusesMissingAndDamagedFiles) {

@@ -16,6 +16,7 @@ void (*GameAssetLoader)() = nullptr;
 std::string GameActionLetters;
 void (*GameResimulator)(RunCheck&, size_t) = nullptr;
 bool GameKeepsReplays = false;
+bool GameUsesWords = false;
 void (*GameSourcesReloaded)() = nullptr;
 int GameLogo = 0;
 
@@ -48,6 +49,7 @@ void HostGame(const GameDescription& game) {
   GameActionLetters = game.actionLetters;
   GameResimulator = game.resimulate;
   GameKeepsReplays = game.keepsReplays;
+  GameUsesWords = game.usesWords;
   GameSourcesReloaded = game.sourcesReloaded;
   WindowTitle = MakeWindowTitle();
 }

@@ -28,6 +28,11 @@ struct GameDescription {
   // Whether every record gets a replay of its game (saved with it, and
   // offered on the Hiscore page); a game without shows no replay line.
   bool keepsReplays = false;
+  // Whether the game plays with the framework's word list (words/,
+  // Files/Common/words.dat): loaded once at start-up for a game that asks; a
+  // game whose list is missing or damaged says on its title that it cannot
+  // start, and starts no game, demo or replay.
+  bool usesWords = false;
   // Development builds: after the game's files were rebuilt from their
   // sources and reloaded while it runs, takes up what changed (a level in
   // play laid out again from the new sheet). May be left out.
@@ -48,6 +53,7 @@ extern void (*GameAssetLoader)();
 extern std::string GameActionLetters;   // the stored inputs' letters, "LRZJ"
 extern void (*GameResimulator)(RunCheck& check, size_t frames);
 extern bool GameKeepsReplays;
+extern bool GameUsesWords;
 extern void (*GameSourcesReloaded)();
 // The title screen's logo, an image handle loaded by the game (0 while none).
 extern int GameLogo;
