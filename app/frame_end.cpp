@@ -18,6 +18,7 @@
 #include "display/notices.h"
 #include "display/save_reports.h"
 #include "display/screenshot.h"
+#include "online/score_client.h"
 #include "platform/input/key_codes.h"
 #include "platform/platform.h"
 #include "settings/controls.h"
@@ -42,6 +43,9 @@ void DrawDebugOverlay() {
 int ShellEndFrame(int showPointer) {
   int result = 0;
   CheckGameSources();   // development builds: edited sources rebuilt and reloaded
+  // The world table's requests go on in the background; their news is shown here.
+  StepScoreClient();
+  for (const std::string& notice : TakeScoreClientNotices()) ShowNotice(notice);
   DrawScorePopups();
 
   if (plat::KeyHit(vk::Tab)) {

@@ -6,6 +6,7 @@
 #include "app/game_words.h"
 #include "app/title_pages.h"
 #include "app/watching.h"
+#include "online/score_client.h"
 #include "audio/sfx.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
@@ -58,9 +59,14 @@ void PlayAskedRuns() {
   const uint32_t now = plat::Millis();
   if (Front.LastInputAt == 0) Front.PointerRestX = MouseX, Front.PointerRestY = MouseY;
   if (Front.LastInputAt == 0 || TitleInputSeen()) Front.LastInputAt = now;
+  InputScript worldRun;
   if (!GameCannotStart().empty()) {
     // Nothing of the game runs without what it needs: no replay, no demo.
     WatchRequest = nullptr;
+    TakeWorldReplay(worldRun);
+  } else if (TakeWorldReplay(worldRun)) {
+    WatchRun(worldRun);
+    Front.LastInputAt = plat::Millis();
   } else if (WatchRequest) {
     const std::shared_ptr<Scores> record = WatchRequest;
     WatchRequest = nullptr;

@@ -5,6 +5,7 @@
 #include "app/about_page.h"
 #include "app/frame_end.h"
 #include "app/game_words.h"
+#include "online/score_client.h"
 #include "app/front_end.h"
 #include "audio/sfx.h"
 #include "util/debug_log.h"
@@ -103,6 +104,8 @@ void StartUp() {
   // After the set-up, whose self-test frames would see a notice expire.
   if (filesMissing) ShowNotice("Game Files Missing");
   NoticeGameWords();
+  // Records an earlier run could not send go at the first chance.
+  StartScoreClient();
   DebugLog("Finished Loading");
   // The loading picture stays at least 2.5 seconds.
   while (plat::Millis() < loadingEnds) {

@@ -12,19 +12,22 @@
 #include "platform/input/key_codes.h"
 #include "platform/platform.h"
 #include "screens/score_display.h"
+#include "screens/world_page.h"
 #include "scores/scores.h"
 #include "settings/controls.h"
 #include "settings/settings.h"
 
 namespace {
 constexpr int kHiscorePage = 0;
+constexpr int kWorldPage = 1;
 constexpr int kAboutPage = 2;
 constexpr float kHiscoreTint[3] = {1, 0, 0.2f};
 constexpr float kAboutTint[3] = {0, 0.2f, 1};
+constexpr float kWorldTint[3] = {0, 0.7f, 0.4f};
 
 // A tab: its label, where it stands as a fraction of the panel's width, the
 // fraction its press rectangle starts at, its keys and its page. The middle
-// tab's place is left free for games that have one.
+// tab, the world table, shows only in a game that has it switched on.
 struct Tab {
   const char* label;
   float labelAt;
@@ -32,10 +35,13 @@ struct Tab {
   int key, functionKey;
   int page;
 };
-constexpr Tab kTabs[2] = {
+constexpr Tab kTabs[3] = {
     {"1.Hiscore", 0.2f, 0.0f, vk::Digit1, vk::F1, kHiscorePage},
+    {"2.World", 0.5f, 0.35f, vk::Digit2, vk::F2, kWorldPage},
     {"3.About", 0.8f, 0.66f, vk::Digit3, vk::F3, kAboutPage},
 };
+
+bool TabShown(const Tab& tab) { return tab.page != kWorldPage || GameWorldTable; }
 
 // A fraction of the panel's width, truncated toward zero.
 int PanelPart(float fraction) { return static_cast<int>(fraction * static_cast<float>(Front.PanelWidth)); }
@@ -47,11 +53,13 @@ void SetTint(const float tint[3]) {
 void DrawTabs() {
   SelectFont(1, 2);
   for (const Tab& tab : kTabs) {
+    if (!TabShown(tab)) continue;
     const int shade = Front.FrontPage == tab.page ? 255 : 0;
     SetDrawColour(shade, shade, shade);
     DrawTextAligned(Front.PanelX + PanelPart(tab.labelAt), 23, tab.label, 1, 1);
   }
   for (const Tab& tab : kTabs) {
+    if (!TabShown(tab)) continue;
     const bool chosen = plat::KeyDown(tab.key) || plat::KeyDown(tab.functionKey) ||
                         (plat::MouseDown(1) && MouseInRect(Front.PanelX + PanelPart(tab.pressAt), 5, PanelPart(0.3f), 50));
     if (!chosen || Front.TabLatch) continue;
@@ -93,6 +101,11 @@ void DrawTitlePanel() {
   if (Front.FrontPage == kHiscorePage) {
     SetTint(kHiscoreTint);
     DrawPageTitle("Hiscores");
+  }
+  if (Front.FrontPage == kWorldPage && GameWorldTable) {
+    SetTint(kWorldTint);
+    DrawPageTitle("World");
+    DrawWorldPage(panelX, panelWidth);
   }
   if (Front.FrontPage == kAboutPage) {
     DrawPageTitle("About");

@@ -10,7 +10,8 @@
 // character that could break the score file's fields or a request.
 void CleanAccountTexts();
 // The panel, its tabs and the page of FrontPage. A held tab key (1/F1,
-// 3/F3) or a click on a tab turns the page, once per TabLatch.
+// 3/F3, and 2/F2 in a game with a world table) or a click on a tab turns the
+// page, once per TabLatch.
 void DrawTitlePanel();
 // "Hit [Tab] for settings" (blinking yellow while the width setting is 800)
 // and the three lines under it.

@@ -79,6 +79,10 @@ void PlayRun(const InputScript& run, PlaybackHooks hooks) {
 void WatchRecord(const Scores& record) {
   InputScript run;
   if (LoadRecordReplay(record, GameActionLetters, run) != ReplayState::Ready) return;
+  WatchRun(run);
+}
+
+void WatchRun(const InputScript& run) {
   PlaybackHooks hooks;
   hooks.drawOver = DrawReplayCaption;
   hooks.stop = WatchStop;

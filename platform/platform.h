@@ -1,6 +1,6 @@
 // The platform: every service the framework takes from the machine, as plain
 // procedures over integer handles. Only this room includes SDL, OpenAL,
-// FreeType, libpng, libvorbis and giflib. Handle 0 always means "none"; an operation
+// FreeType, libpng, libvorbis, giflib and libcurl. Handle 0 always means "none"; an operation
 // that fails returns 0, an empty text or false and reports nothing; file reads
 // and writes return a FileResult that says why.
 //
@@ -16,6 +16,7 @@
 #include "platform/files/files.h"
 #include "platform/fonts/fonts.h"
 #include "platform/input/input.h"
+#include "platform/net/http.h"
 #include "platform/audio/music_stream.h"
 #include "platform/system/system.h"
 #include "platform/video/video.h"

@@ -29,17 +29,21 @@ void SkipHeldSeconds(Scores& record) {
 }
 }  // namespace
 
-bool SaveRecordReplay(Scores& record, InputScript run) {
-  SkipHeldSeconds(record);
-  if (!ScoreFolderEntered) return false;
+std::vector<std::string> RecordReplayLines(const Scores& record, InputScript run) {
   SetScriptNote(run, "Week", std::to_string(WeekNumber));
   SetScriptNote(run, "Name", record.Name);
   SetScriptNote(run, "Score", std::to_string(record.Score));
+  SetScriptNote(run, "Timestamp", std::to_string(record.Timestamp));
+  return InputScriptLines(run, GameActionLetters);
+}
+
+bool SaveRecordReplay(Scores& record, InputScript run) {
+  SkipHeldSeconds(record);
+  if (!ScoreFolderEntered) return false;
   plat::FileResult result;
   if (!plat::MakeFolder(ReplayFolderName)) result.reason = "the folder " + ReplayFolderName + " cannot be made";
   else for (int n = 0; n < kSecondsToTry; ++n) {
-    SetScriptNote(run, "Timestamp", std::to_string(record.Timestamp));
-    result = plat::WriteLinesNew(ReplayFileName(record), InputScriptLines(run, GameActionLetters));
+    result = plat::WriteLinesNew(ReplayFileName(record), RecordReplayLines(record, run));
     if (!result.exists) break;
     // Another copy's game, or a pruned record's file not yet gone: the next free second.
     do ++record.Timestamp;

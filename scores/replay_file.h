@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "scores/scores.h"
 #include "util/input_script.h"
@@ -27,6 +28,9 @@ std::string ReplayFileName(const Scores& record);
 // was not saved (no folder entered, no replays folder, a failed write), which
 // is logged with the file.
 bool SaveRecordReplay(Scores& record, InputScript run);
+// The lines of the record's replay file: the run with the notes that name
+// the week and the record (its name, score and timestamp).
+std::vector<std::string> RecordReplayLines(const Scores& record, InputScript run);
 // For a new record that has no replay to save: moves its Timestamp past
 // seconds whose replay file is there, so no other game's replay is taken
 // for its own.

@@ -4,6 +4,7 @@
 
 #include "display/save_reports.h"
 #include "display/notices.h"
+#include "online/score_client.h"
 #include "scores/replay_file.h"
 #include "util/game_identity.h"
 #include "screens/name_entry.h"
@@ -37,4 +38,6 @@ void RecordFinishedGame(int quit, const InputScript& run) {
   // Saved at once as well as at the farewell, so a crash or a killed process
   // later in the session does not lose the game.
   SaveScoresAndReport();
+  // With its final second (the replay's name may have moved it on).
+  if (GameWorldTable && !run.frames.empty()) SendRecordToWorld(*record, run);
 }

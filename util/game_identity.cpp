@@ -1,5 +1,6 @@
 #include "util/game_identity.h"
 
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/platform.h"
@@ -17,6 +18,8 @@ std::string GameActionLetters;
 void (*GameResimulator)(RunCheck&, size_t) = nullptr;
 bool GameKeepsReplays = false;
 bool GameUsesWords = false;
+bool GameWorldTable = false;
+std::string GameScoreServer;
 void (*GameSourcesReloaded)() = nullptr;
 int GameLogo = 0;
 
@@ -50,6 +53,8 @@ void HostGame(const GameDescription& game) {
   GameResimulator = game.resimulate;
   GameKeepsReplays = game.keepsReplays;
   GameUsesWords = game.usesWords;
+  GameWorldTable = game.worldTable;
+  GameScoreServer = game.scoreServer;
   GameSourcesReloaded = game.sourcesReloaded;
   WindowTitle = MakeWindowTitle();
 }
@@ -62,6 +67,13 @@ bool ResimulateRun(const InputScript& run, RunOutcome& outcome) {
   for (size_t slice = 0; !check.done && slice <= run.frames.size(); ++slice) GameResimulator(check, MaxScriptFrames);
   outcome = check.outcome;
   return check.ran;
+}
+
+std::string ScoreServerUrl() {
+  const char* chosen = std::getenv("POGWIN_SCORE_SERVER");
+  std::string url = chosen && *chosen ? chosen : GameScoreServer;
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url;
 }
 
 std::string GameFolder() {

@@ -33,6 +33,12 @@ struct GameDescription {
   // game whose list is missing or damaged says on its title that it cannot
   // start, and starts no game, demo or replay.
   bool usesWords = false;
+  // The world table: records go with their replays to the score server at
+  // scoreServer (a URL; the environment's POGWIN_SCORE_SERVER overrides it),
+  // and the title's panel gets its middle tab. Needs keepsReplays and
+  // resimulate: the server plays every replay again before it lists it.
+  bool worldTable = false;
+  std::string scoreServer;
   // Development builds: after the game's files were rebuilt from their
   // sources and reloaded while it runs, takes up what changed (a level in
   // play laid out again from the new sheet). May be left out.
@@ -54,6 +60,8 @@ extern std::string GameActionLetters;   // the stored inputs' letters, "LRZJ"
 extern void (*GameResimulator)(RunCheck& check, size_t frames);
 extern bool GameKeepsReplays;
 extern bool GameUsesWords;
+extern bool GameWorldTable;
+extern std::string GameScoreServer;   // the game's constant; ScoreServerUrl() says which is used
 extern void (*GameSourcesReloaded)();
 // The title screen's logo, an image handle loaded by the game (0 while none).
 extern int GameLogo;
@@ -74,6 +82,10 @@ void HostGame(const GameDescription& game);
 // A stored run re-simulated whole at once (tools and tests): false when the
 // game cannot run it.
 bool ResimulateRun(const InputScript& run, RunOutcome& outcome);
+
+// The score server the world table talks to: POGWIN_SCORE_SERVER when set,
+// else the game's own, without a trailing '/'.
+std::string ScoreServerUrl();
 
 // The game's own folder inside Files/: the week as three digits, then "/".
 std::string GameFolder();

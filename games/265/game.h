@@ -3,10 +3,10 @@
 // util/hosted_game.h and defined by the game: MakeGameTables at start-up,
 // which hands the constants and the asset loader over through HostGame,
 // LoadGameAssets at every display set-up, PlayGame from the title, and
-// PlayStoredRun and NextDemo, which Moonpail keeps empty: it records no runs,
-// so its records show no replay line, and has no demos; see week 264 for a
-// game that plays its replays and demos and names its action letters, its
-// headless re-simulation and keepsReplays here).
+// PlayStoredRun, which plays a record's replay, and NextDemo, which Moonpail
+// keeps empty: it has no demos). Every night is recorded and re-simulates
+// exactly (night_replay.h), so its records keep replays and its scores can
+// go to the world table.
 //
 // A NEW WEEK: tools/new_week.sh sets the week, the names, the title line and
 // a new eight-character scramble key (it keeps one week's score file apart
@@ -16,6 +16,16 @@
 #pragma once
 
 #include "util/hosted_game.h"   // the calls the framework makes, and the values a game writes
+
+// A stored night headless, for the framework's checks (DescribeGame hands it
+// over): at most `frames` frames a slice, in values of its own swapped in
+// and out, so the live night is as before.
+void ResimulateSlice(RunCheck& check, size_t frames);
+// The whole night headless at once, for tools, tests and the score server's checker.
+bool ResimulateStoredRun(const InputScript& run, RunOutcome& outcome);
+
+// The letters of the actions in stored nights: left, right, dash.
+inline constexpr char ActionLetters[] = "LRZ";
 
 // The game's constants.
 inline GameDescription DescribeGame() {
@@ -28,5 +38,12 @@ inline GameDescription DescribeGame() {
   game.playerCount = 1;
   game.badgesPerRow = 4;
   game.loadAssets = LoadGameAssets;
+  game.actionLetters = ActionLetters;
+  game.resimulate = ResimulateSlice;
+  game.keepsReplays = true;
+  // The world table: records (with their replays) go to the score server,
+  // which plays each replay again before it lists it.
+  game.worldTable = true;
+  game.scoreServer = "http://127.0.0.1:8080";
   return game;
 }

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 namespace {
-int Roll(int low, int high) { return std::uniform_int_distribution<int>(low, high)(NightDice); }
+// Inclusive; drawn from the night's own sequence only, so the same seed and
+// input give the same night everywhere.
+int Roll(int low, int high) { return low + static_cast<int>(NightDice.Below(static_cast<uint64_t>(high - low + 1))); }
 
 // How far into the night we are, 0 at dusk to 100 at dawn: the sky gets
 // busier and the rocks more frequent as the night goes on.

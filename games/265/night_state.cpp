@@ -14,7 +14,9 @@ int HurtTimer = 0;
 int Chain = 0;
 int DropsCaught = 0, StarsCaught = 0, BestChain = 0;
 std::vector<Faller> Fallers;
-std::minstd_rand NightDice;
+RandomSequence NightDice;
+uint64_t NightSeed = 0;
+std::vector<uint32_t> NightInputs;
 
 void MakeGameTables() {
   HostGame(DescribeGame());
@@ -24,10 +26,14 @@ void MakeGameTables() {
   StartNight(1);
 }
 
-void StartNight(uint32_t seed) {
+void StartNight(uint64_t seed) {
   CurrentScore = 0;
   CurrentBadges = 0;
   CurrentBest.assign(31, 0);
+  StartNightRules(seed);
+}
+
+void StartNightRules(uint64_t seed) {
   NightState = NightEnd::None;
   NightFrame = 0;
   Hearts = kStartHearts;
@@ -37,5 +43,7 @@ void StartNight(uint32_t seed) {
   Chain = 0;
   DropsCaught = StarsCaught = BestChain = 0;
   Fallers.clear();
-  NightDice.seed(seed == 0 ? 1 : seed);
+  NightSeed = seed;
+  NightDice = RandomSequence(seed);
+  NightInputs.clear();
 }

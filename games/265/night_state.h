@@ -5,8 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 #include <vector>
+
+#include "util/random_sequence.h"
 
 // ---- whole run, replaced at every display set-up (0 while not loaded; the
 // logo, GameLogo, is the framework's: util/game_identity.h)
@@ -32,8 +33,16 @@ extern int HurtTimer;             // frames left of the flashing after a rock
 extern int Chain;                 // catches since the last miss or hit
 extern int DropsCaught, StarsCaught, BestChain;
 extern std::vector<Faller> Fallers;
-extern std::minstd_rand NightDice;   // the night's own dice, seeded by StartNight
+extern RandomSequence NightDice;  // the night's own dice, seeded by StartNight: the
+                                  // project's generator, so a night replays on any machine
+extern uint64_t NightSeed;        // the seed the night started from, kept in its replay
+// The actions held in each frame of the night so far (live play only), bit
+// 0 left, 1 right, 2 dash, for the record's replay.
+extern std::vector<uint32_t> NightInputs;
 
 // The start of a night: every value above at its start, the dice seeded.
 // Also resets the framework's values of a game in progress.
-void StartNight(uint32_t seed);
+void StartNight(uint64_t seed);
+// The same for the night's own values only, the framework's left alone (a
+// headless re-simulation beside a live game).
+void StartNightRules(uint64_t seed);

@@ -13,6 +13,7 @@
 #include "game_assets.h"
 #include "night_draw.h"
 #include "night_end.h"
+#include "night_replay.h"
 #include "night_rules.h"
 #include "platform/platform.h"
 #include "screens/finished_game.h"
@@ -58,6 +59,14 @@ int AnswerEvents(const std::vector<NightEvent>& events) {
   }
   return dawnBonus;
 }
+
+// A new sky every night, from the machine's random source (the clock when
+// it has none); the replay keeps it.
+uint64_t NewNightSeed() {
+  uint64_t seed = 0;
+  if (!plat::SecureRandomBytes(&seed, sizeof seed)) seed = plat::Millis();
+  return seed;
+}
 }  // namespace
 
 void PlayGame() {
@@ -68,7 +77,7 @@ void PlayGame() {
     ShowNotice("Can't start the game: " + missing + " is missing or damaged");
     return;
   }
-  StartNight(plat::Millis());
+  StartNight(NewNightSeed());
   DebugLog("Night Begins");
   int dawnBonus = 0;
   // Every night its own tune (assets/265/night.song), which gathers pace as
@@ -77,7 +86,9 @@ void PlayGame() {
   while (NightState == NightEnd::None) {
     SetMusicMood(static_cast<float>(NightFrame) / kNightFrames);
     BeginFrame(1);
-    dawnBonus = AnswerEvents(StepNight(ReadPipInput()));
+    const PipInput input = ReadPipInput();
+    RecordNightInput(input);
+    dawnBonus = AnswerEvents(StepNight(input));
     DrawNight();
     // The frame end shows the pop-ups, paces the frame and opens the pause
     // menu on Escape; 99 is its "Quit".
@@ -95,9 +106,31 @@ void PlayGame() {
   CurrentBest[3] = BestChain;
   CurrentBest[30] = NightState == NightEnd::Dawn ? 1 : 0;   // the Hiscore page shows "Complete!"
   DebugLog("Night Over : " + std::to_string(CurrentScore) + " points, " + how);
-  RecordFinishedGame(NightState == NightEnd::Quit ? 1 : 0);
+  RecordFinishedGame(NightState == NightEnd::Quit ? 1 : 0, RecordedNight());
   StartMusic("title.song", 0);
 }
 
-void PlayStoredRun(const InputScript&, const PlaybackHooks&) {}
+void PlayStoredRun(const InputScript& run, const PlaybackHooks& hooks) {
+  uint64_t seed = 0;
+  if (!SeedOfRun(run, seed) || !MissingGameImage().empty()) return;
+  // The live night's values and the framework's are as before afterwards.
+  const NightEnd state = NightState;
+  const int score = CurrentScore, badges = CurrentBadges;
+  const std::vector<int> best = CurrentBest;
+  StartNight(seed);
+  StartMusic("night.song", seed);
+  for (size_t f = 0; f < run.frames.size() && NightState == NightEnd::None; ++f) {
+    if (hooks.stop && hooks.stop()) break;
+    SetMusicMood(static_cast<float>(NightFrame) / kNightFrames);
+    BeginFrame(1);
+    AnswerEvents(StepNight(InputOfMask(run.frames[f])));
+    DrawNight();
+    if (hooks.drawOver) hooks.drawOver();
+    EndFrame(0);
+  }
+  StartMusic("title.song", 0);
+  StartNight(1);
+  NightState = state;
+  CurrentScore = score, CurrentBadges = badges, CurrentBest = best;
+}
 bool NextDemo(InputScript&) { return false; }

@@ -5,6 +5,14 @@
 # entry, the record in the score file and on the Hiscore page, the farewell
 # and exit code 0.
 #
+# The world table, with a real score server (bin/pogwin-scores beside the
+# program, on 127.0.0.1 with a fresh SQLite file): the server is killed
+# with kill -9 while the night's record is being sent, so the record waits
+# in the outbox; at the next start it goes, the World page lists it at its
+# rank, and sent once more (the outbox file put back) it is still listed
+# once. Without a built server the game is pointed at a port where nothing
+# listens and the record waits: the rest runs as before.
+#
 # A NEW WEEK: the title comes from game.h; change the play in the middle
 # (the keys, the log lines waited for, how long a game lasts).
 set -uo pipefail
@@ -17,6 +25,35 @@ title="#$week : $(constant name) $(constant shortName)"
 . "$here/../../tests/smoke/smoke_lib.sh"
 name="a whole night"
 scores="$work/game/Files/$folder/nuscores.dat"
+outbox="$work/game/Files/$folder/outbox"
+server_program="$bin_dir/pogwin-scores"
+server_pid=""
+trap '[ -n "$server_pid" ] && kill -9 "$server_pid" 2>/dev/null; cleanup' EXIT
+
+start_server() {
+  "$server_program" --listen "127.0.0.1:$port" --db "$work/scores.db" >>"$work/server.log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 1 100); do
+    [ "$(curl -s -o /dev/null -w '%{http_code}' "$server/v1/health")" = 200 ] && return 0
+    sleep 0.1
+  done
+  cat "$work/server.log"
+  fail "the score server did not start"
+}
+# The records of the week's world table named Smoke: "rank score" lines.
+smoke_records() {
+  curl -s "$server/v1/weeks/$week/scores?offset=0&limit=100" |
+    python3 -c 'import json,sys; [print(r["rank"], r["score"]) for r in json.load(sys.stdin)["scores"] if r["name"] == "Smoke"]'
+}
+if [ -x "$server_program" ]; then
+  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+  server="http://127.0.0.1:$port"
+  start_server
+else
+  server="http://127.0.0.1:9"   # the discard port: nothing answers
+  echo "note: no $server_program built: the world table is checked offline only"
+fi
+export POGWIN_SCORE_SERVER="$server"
 
 # The score file: the account line, then one scrambled line per record, in
 # upper-case hexadecimal.
@@ -66,7 +103,17 @@ sleep 1   # the name entry follows the log line
 for _ in 1 2 3 4 5 6; do press BackSpace; done   # the offered "Player"
 xdotool type --delay 150 "Smoke"
 sleep 0.3
+# The server stops answering before the record goes, and is killed while
+# the record's request waits for it.
+[ -n "$server_pid" ] && kill -STOP "$server_pid"
 press Return
+if [ -n "$server_pid" ]; then
+  sleep 1.5
+  kill -9 "$server_pid"; wait "$server_pid" 2>/dev/null; server_pid=""
+fi
+wait_for_log_matching "World Table : offline .*" 15 || fail "$name: the unreachable server was not logged"
+[ "$(ls "$outbox" | grep -c '\.send$')" -eq 1 ] || fail "$name: the record is not waiting in the outbox"
+cp "$outbox"/*.send "$work/sent-once.send"
 for _ in $(seq 1 50); do [ -f "$scores" ] && break; sleep 0.1; done
 check_score_file "after the name entry"
 sleep 2   # the title slides back in
@@ -75,6 +122,42 @@ shown_row=$(brightness 545 230 250 18)
 awk -v e="$empty_row" -v s="$shown_row" 'BEGIN { exit !(s > e + 0.02) }' ||
   fail "$name: no record on the Hiscore page (row brightness $empty_row empty, $shown_row after)"
 
+# The World page while the server is away.
+press 2
+sleep 1.5
+import -window "$window" "$work/world-offline.png"
+press 1
 quit_game "$name"
 check_score_file "after the farewell"
+
+if [ -x "$server_program" ]; then
+  start_server
+  start_game "$name, the next start"
+  wait_for_log_matching "World Table : sent outbox/[0-9]+\.send, rank [0-9]+" 20 ||
+    fail "$name: the waiting record was not sent at the next start"
+  ls "$outbox"/*.send >/dev/null 2>&1 && fail "$name: the record sent is still in the outbox"
+  own=$(tr -d '\r' < "$scores" | head -n 1)
+  [ -n "$own" ] || fail "$name: no account line"
+  listed=$(smoke_records)
+  [ "$(echo "$listed" | grep -c .)" -eq 1 ] || fail "$name: the record is listed $(echo "$listed" | grep -c .) times: $listed"
+  rank=$(echo "$listed" | cut -d' ' -f1)
+  logged_rank=$(tr -d '\r' < "$log" | sed -n 's/^World Table : sent .*, rank //p')
+  [ "$rank" = "$logged_rank" ] || fail "$name: listed at rank $rank, the server answered $logged_rank"
+  press 2
+  sleep 2.5
+  import -window "$window" "$work/world.png"
+  [ -n "${SMOKE_SHOTS:-}" ] && cp "$work/world.png" "$work/world-offline.png" "$SMOKE_SHOTS/"
+  press 1
+  quit_game "$name, the next start"
+
+  # The same record once more (as after a kill between the answer and the
+  # file's removal): taken as already there, still listed once.
+  mkdir -p "$outbox" && cp "$work/sent-once.send" "$outbox/"
+  start_game "$name, sent again"
+  wait_for_log_matching "World Table : sent outbox/[0-9]+\.send \(already there\), rank $rank" 20 ||
+    fail "$name: the record sent again was not taken as already there"
+  [ "$(smoke_records | grep -c .)" -eq 1 ] || fail "$name: the record sent again is listed twice"
+  quit_game "$name, sent again"
+  echo "ok: the world table lists the record once, at rank $rank"
+fi
 echo "ok: $name, $(tr -d '\r' < "$log" | grep -E '^Night Over') in $lasted s (Hiscore row brightness $empty_row empty, $shown_row with the record)"

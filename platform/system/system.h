@@ -2,6 +2,7 @@
 // process end, the clock, chance and heap figures.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,6 +58,9 @@ std::string CurrentDate();    // "11 Dec 2026"
 std::string CurrentTime();    // "07:50:54"
 void SeedRandom(uint32_t seed);
 int RandomInt(int low, int high);   // inclusive
+// Bytes from the machine's own random source, fit for secrets (the kernel's
+// on the desktop, the browser's crypto in a page); false when it gives none.
+bool SecureRandomBytes(void* out, size_t count);
 long long HeapBytesInUse();   // bytes the process has allocated and not freed
 long long HeapFreeChunks();   // free chunks the heap holds for reuse
 

@@ -35,7 +35,7 @@ function(pogwin_browser_page target folder)
   target_link_options(${target} PRIVATE
     -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-    -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
+    -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -sFETCH=1
     --preload-file ${FILES_DIR}/Common@/Files/Common
     --preload-file ${FILES_DIR}/${folder}@/Files/${folder})
   set(pages ${CMAKE_BINARY_DIR}/www/${folder})
@@ -49,4 +49,13 @@ function(pogwin_browser_page target folder)
         ${CMAKE_SOURCE_DIR}/platform/web/index.html ${www}
       VERBATIM)
   endforeach()
+endfunction()
+
+# nlohmann-json is header-only: its Debian headers alone, without the rest of
+# the machine's /usr/include, on the browser build's include path.
+function(pogwin_web_json target)
+  set(dir ${CMAKE_BINARY_DIR}/json_include)
+  file(MAKE_DIRECTORY ${dir})
+  file(CREATE_LINK /usr/include/nlohmann ${dir}/nlohmann SYMBOLIC)
+  target_include_directories(${target} SYSTEM PRIVATE ${dir})
 endfunction()
