@@ -45,6 +45,22 @@ smoke_records() {
   curl -s "$server/v1/weeks/$week/scores?offset=0&limit=100" |
     python3 -c 'import json,sys; [print(r["rank"], r["score"]) for r in json.load(sys.stdin)["scores"] if r["name"] == "Smoke"]'
 }
+# A later start: the window is looked for until the display set-up's has
+# settled (a window of the one before may still be going).
+start_again() {  # name
+  (cd / && exec "$work/game/$(basename "$program")") &
+  game_pid=$!
+  wait_for_log "Finished Loading" 30 || fail "$1: start-up never finished"
+  window=""
+  for _ in $(seq 1 50); do
+    window=$(xdotool search --name "^$title\$" 2>/dev/null | tail -n 1)
+    [ -n "$window" ] && xdotool getwindowname "$window" >/dev/null 2>&1 && break
+    window=""
+    sleep 0.2
+  done
+  [ -n "$window" ] || fail "$1: no window"
+  sleep 3
+}
 if [ -x "$server_program" ]; then
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
   server="http://127.0.0.1:$port"
@@ -99,6 +115,7 @@ kill -0 "$game_pid" 2>/dev/null || fail "$name: the program died on the end scre
 grep -q "^Night Over" <(tr -d '\r' < "$log") && fail "$name: the end screen went on by itself"
 press Return
 wait_for_log_matching "Night Over : [0-9]+ points, $ending" 10 || fail "$name: the end screen never went on"
+night_over=$(tr -d '\r' < "$log" | grep -E '^Night Over')
 sleep 1   # the name entry follows the log line
 for _ in 1 2 3 4 5 6; do press BackSpace; done   # the offered "Player"
 xdotool type --delay 150 "Smoke"
@@ -113,7 +130,8 @@ if [ -n "$server_pid" ]; then
 fi
 wait_for_log_matching "World Table : offline .*" 15 || fail "$name: the unreachable server was not logged"
 [ "$(ls "$outbox" | grep -c '\.send$')" -eq 1 ] || fail "$name: the record is not waiting in the outbox"
-cp "$outbox"/*.send "$work/sent-once.send"
+sent_once=$(basename "$(ls "$outbox"/*.send)")
+cp "$outbox/$sent_once" "$work/"
 for _ in $(seq 1 50); do [ -f "$scores" ] && break; sleep 0.1; done
 check_score_file "after the name entry"
 sleep 2   # the title slides back in
@@ -132,7 +150,7 @@ check_score_file "after the farewell"
 
 if [ -x "$server_program" ]; then
   start_server
-  start_game "$name, the next start"
+  start_again "$name, the next start"
   wait_for_log_matching "World Table : sent outbox/[0-9]+\.send, rank [0-9]+" 20 ||
     fail "$name: the waiting record was not sent at the next start"
   ls "$outbox"/*.send >/dev/null 2>&1 && fail "$name: the record sent is still in the outbox"
@@ -143,6 +161,11 @@ if [ -x "$server_program" ]; then
   rank=$(echo "$listed" | cut -d' ' -f1)
   logged_rank=$(tr -d '\r' < "$log" | sed -n 's/^World Table : sent .*, rank //p')
   [ "$rank" = "$logged_rank" ] || fail "$name: listed at rank $rank, the server answered $logged_rank"
+  # The server keeps the replay it proved the record by: the local one, to the byte.
+  replay_path=$(curl -s "$server/v1/weeks/$week/scores?offset=0&limit=100" |
+    python3 -c 'import json,sys; [print(r["replay"]) for r in json.load(sys.stdin)["scores"] if r["name"] == "Smoke"]')
+  curl -s "$server$replay_path" | cmp -s - <(tr -d '\r' < "$work/game/Files/$folder/replays/${sent_once%.send}.keys") ||
+    fail "$name: the server's replay of the record is not the one the game saved"
   press 2
   sleep 2.5
   import -window "$window" "$work/world.png"
@@ -152,12 +175,12 @@ if [ -x "$server_program" ]; then
 
   # The same record once more (as after a kill between the answer and the
   # file's removal): taken as already there, still listed once.
-  mkdir -p "$outbox" && cp "$work/sent-once.send" "$outbox/"
-  start_game "$name, sent again"
+  mkdir -p "$outbox" && cp "$work/$sent_once" "$outbox/"
+  start_again "$name, sent again"
   wait_for_log_matching "World Table : sent outbox/[0-9]+\.send \(already there\), rank $rank" 20 ||
     fail "$name: the record sent again was not taken as already there"
   [ "$(smoke_records | grep -c .)" -eq 1 ] || fail "$name: the record sent again is listed twice"
   quit_game "$name, sent again"
   echo "ok: the world table lists the record once, at rank $rank"
 fi
-echo "ok: $name, $(tr -d '\r' < "$log" | grep -E '^Night Over') in $lasted s (Hiscore row brightness $empty_row empty, $shown_row with the record)"
+echo "ok: $name, $night_over in $lasted s (Hiscore row brightness $empty_row empty, $shown_row with the record)"

@@ -2,6 +2,7 @@
 // and an SDL audio device pulls the mix from it. The loopback device opens on
 // any machine, so with SDL's "dummy" driver behind it channels still play
 // and finish where there is no sound card.
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/audio/audio_internal.h"
@@ -28,6 +29,12 @@ void SDLCALL RenderMix(void*, Uint8* stream, int length) {
 }
 
 bool OpenMixer() {
+  // The mixer is a loopback device: OpenAL's own back ends never play, yet
+  // its first call probes them, and PulseAudio's client then makes shared
+  // memory files and a thread of its own. A process allowed to write no
+  // file (the score server's replay checker) is killed for that. A choice
+  // made in the environment stands.
+  setenv("ALSOFT_DRIVERS", "null", 0);
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
   Audio.mixer = alcLoopbackOpenDeviceSOFT(nullptr);
   if (!Audio.mixer) return false;

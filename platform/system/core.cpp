@@ -1,5 +1,6 @@
 // Start-up of SDL's modules, the test mode, dates and chance.
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <random>
 
@@ -40,6 +41,11 @@ bool Init(const TestMode* test) {
   LoadKeptFiles();
   ResetInput();
   Run.initialised = true;
+  // A program that returns from main with its sound open (a tool, a replay
+  // checker whose game started its music) closes it here, before OpenAL's
+  // own clean-up at exit, which aborts on a device that is still mixing.
+  static const bool closesAtExit = std::atexit([] { Shutdown(); }) == 0;
+  (void)closesAtExit;
   return true;
 }
 
