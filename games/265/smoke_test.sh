@@ -3,7 +3,9 @@
 # xdotool: its titled window and log banner, the title, one whole game (with
 # the pause menu opened and left on the way), its end screen, the name
 # entry, the record in the score file and on the Hiscore page, the farewell
-# and exit code 0.
+# and exit code 0. Its mix is captured through SDL's "disk" driver: the
+# title tune and the night's are heard at their songs' tempos; a last run
+# with the Music slider at 0 hears the effects and no music.
 #
 # The world table, with a real score server (bin/pogwin-scores beside the
 # program, on 127.0.0.1 with a fresh SQLite file): the server is killed
@@ -17,8 +19,9 @@
 # (the keys, the log lines waited for, how long a game lasts).
 set -uo pipefail
 program="$1"
-week="${2:?usage: smoke_test.sh PROGRAM WEEK FOLDER}"
-folder="${3:?usage: smoke_test.sh PROGRAM WEEK FOLDER}"   # the game's folder under Files/
+week="${2:?usage: smoke_test.sh PROGRAM WEEK FOLDER MIX_CAPTURE}"
+folder="${3:?usage: smoke_test.sh PROGRAM WEEK FOLDER MIX_CAPTURE}"   # the game's folder under Files/
+mix_capture="${4:?usage: smoke_test.sh PROGRAM WEEK FOLDER MIX_CAPTURE}"   # tests/smoke/mix_capture
 here=$(dirname "$0")
 constant() { sed -n "s/^ *game\.$1 = \"\(.*\)\";.*/\1/p" "$here/game.h"; }
 title="#$week : $(constant name) $(constant shortName)"
@@ -82,16 +85,23 @@ check_score_file() {  # moment
   return 0
 }
 
+capture_mix "$work/night.raw"
 start_game "$name"
 [ "$(xdotool getwindowname "$window")" = "$title" ] || fail "$name: wrong title"
 grep -qx "Week #$week" <(tr -d '\r' < "$log") || fail "$name: no 'Week #$week' in the log"
 kill -0 "$game_pid" 2>/dev/null || fail "$name: the program died on the title screen"
 # The first Hiscore row, in the 800 x 600 window, while the table is empty.
 empty_row=$(brightness 545 230 250 18)
+# The title tune, after the start-up jingle (an effect), long enough to hear
+# its tempo.
+title_from=$(mix_at)
+sleep 6
+title_to=$(mix_at)
 
 press z
 wait_for_log "Night Begins" 10 || fail "$name: the game did not start"
 began=$(date +%s)
+night_from=$(mix_at)
 xdotool keydown Right; sleep 1; xdotool keyup Right
 xdotool keydown Left keydown z; sleep 0.6; xdotool keyup Left keyup z
 # The pause menu, and "Continue" by a second Escape: the night goes on.
@@ -101,6 +111,7 @@ kill -0 "$game_pid" 2>/dev/null || fail "$name: the program died in the pause me
 press Escape
 wait_for_log_matching "Night Ends : .*" 150 || fail "$name: the night never ended"
 lasted=$(( $(date +%s) - began ))
+night_to=$(mix_at)
 ending=$(tr -d '\r' < "$log" | sed -n 's/^Night Ends : //p')
 # The second Escape leaves the pause menu: a menu that quit ends the night
 # as "quit". A night that reaches dawn lasts its 45 seconds; one whose
@@ -147,6 +158,12 @@ import -window "$window" "$work/world-offline.png"
 press 1
 quit_game "$name"
 check_score_file "after the farewell"
+# A NEW WEEK: the songs the title and the night play.
+check_mix "the title" "$mix_capture" "$work/night.raw" "$title_from" "$title_to" sounds tempo "$work/game/Files/$folder/title.song"
+# The night's first second still holds the title tune's fade.
+check_mix "the night" "$mix_capture" "$work/night.raw" "$(awk -v t="$night_from" 'BEGIN { print t + 1 }')" "$night_to" \
+  sounds tempo "$work/game/Files/$folder/night.song"
+unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
 
 if [ -x "$server_program" ]; then
   start_server
@@ -184,3 +201,29 @@ if [ -x "$server_program" ]; then
   echo "ok: the world table lists the record once, at rank $rank"
 fi
 echo "ok: $name, $night_over in $lasted s (Hiscore row brightness $empty_row empty, $shown_row with the record)"
+
+# The Music slider at 0 (in Setup.ini, as the panel saves it): the start-up
+# jingle and the night's effects still sound, and no tune: the title is
+# silent once the jingle ends, and the night has no pulse at its song's tempo.
+name="the Music slider at 0"
+sed -i 's/^Music = [0-9]*/Music = 0/' "$work/game/Files/Setup.ini"
+grep -q $'^Music = 0\r$' "$work/game/Files/Setup.ini" || fail "$name: no Music line to set in Setup.ini"
+rm -f "$log"
+capture_mix "$work/quiet.raw"
+start_again "$name"
+sleep 1
+title_from=$(mix_at)
+sleep 3
+title_to=$(mix_at)
+press z
+wait_for_log "Night Begins" 10 || fail "$name: the game did not start"
+night_from=$(mix_at)
+sleep 10   # things fall uncaught: each a miss, heard
+night_to=$(mix_at)
+# Only the capture matters from here: the program is ended where it is.
+kill "$game_pid"; wait "$game_pid"; game_pid=""
+check_mix "the jingle, the Music slider at 0" "$mix_capture" "$work/quiet.raw" 0 1.5 sounds
+check_mix "the title, the Music slider at 0" "$mix_capture" "$work/quiet.raw" "$title_from" "$title_to" silent
+check_mix "the night, the Music slider at 0" "$mix_capture" "$work/quiet.raw" "$night_from" "$night_to" \
+  sounds untimed "$work/game/Files/$folder/night.song"
+echo "ok: $name"

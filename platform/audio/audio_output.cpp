@@ -92,8 +92,14 @@ bool EnsureAudio() {
   if (Audio.tried) return Audio.context != nullptr;
   Audio.tried = true;
   if (!OpenMixer()) return false;
-  std::string wanted = Run.test.enabled ? (Run.test.audioDriver ? Run.test.audioDriver : "dummy")
-                                        : ChosenAudioDriver;
+  // SDL_AUDIODRIVER in the environment outranks the saved choice, as in any
+  // SDL program: a run that names a driver there gets it (the smoke tests
+  // capture the shipped program's mix through "disk" this way), and SDL's
+  // own choice (no name) is what reads it.
+  const char* named = SDL_getenv("SDL_AUDIODRIVER");
+  std::string wanted = Run.test.enabled            ? (Run.test.audioDriver ? Run.test.audioDriver : "dummy")
+                       : named && named[0] != '\0' ? std::string()
+                                                   : ChosenAudioDriver;
   if (!OpenDevice(wanted.empty() ? nullptr : wanted.c_str()) && wanted != "dummy") OpenDevice("dummy");
   return true;
 }

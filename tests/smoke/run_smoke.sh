@@ -4,12 +4,15 @@
 # again on Alt+F4, each time with exit code 0 and a written Setup.ini; a
 # rebinding survives a restart; a game played and quit leaves a record whose
 # replay re-simulates to its score, level and lives, and a damaged or missing
-# replay is said so and crashes nothing.
+# replay is said so and crashes nothing. That game's mix, captured through
+# SDL's "disk" driver, holds the start-up jingle and the game's effects, and
+# no music: the title is silent with the Music slider up.
 set -uo pipefail
 program="$1"
 week="${2:?usage: run_smoke.sh PROGRAM WEEK FOLDER}"
 folder="${3:?usage: run_smoke.sh PROGRAM WEEK FOLDER REPLAY_CHECK}"   # the game's folder under Files/
-replay_check="${4:?usage: run_smoke.sh PROGRAM WEEK FOLDER REPLAY_CHECK}"
+replay_check="${4:?usage: run_smoke.sh PROGRAM WEEK FOLDER REPLAY_CHECK MIX_CAPTURE}"
+mix_capture="${5:?usage: run_smoke.sh PROGRAM WEEK FOLDER REPLAY_CHECK MIX_CAPTURE}"
 title="#$week : Pogwin Zib"
 . "$(dirname "$0")/smoke_lib.sh"
 
@@ -81,9 +84,15 @@ replay() {
   local name="a game's replay"
   local scores="$work/game/Files/$folder/nuscores.dat" replays="$work/game/Files/$folder/replays"
   rm -f "$work/game/Files/Debug.txt"
+  grep -qE $'^Music = [1-9][0-9]*\r$' "$work/game/Files/Setup.ini" || fail "$name: the Music slider is not up"
+  capture_mix "$work/mix.raw"
   start_game "$name"
+  title_from=$(mix_at)   # after the jingle
+  sleep 3
+  title_to=$(mix_at)
   press z
   sleep 3   # the level screen
+  game_from=$(mix_at)
   # Right held and jump tapped, over the gap and onto the door's ledge, to
   # its right-hand end; then back left along it into the door: taking it
   # scores, so the replay has a score to match.
@@ -93,6 +102,7 @@ replay() {
   sleep 0.8
   xdotool keydown Left; sleep 0.6; xdotool keyup Left
   sleep 4   # the level screen, then level 2
+  game_to=$(mix_at)
   # The pause menu's Quit, then the name entry.
   press Escape
   sleep 1
@@ -108,6 +118,10 @@ replay() {
   [ -f "$scores" ] || fail "$name: no score file"
   sleep 2
   quit_game "$name"
+  unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
+  check_mix "the jingle" "$mix_capture" "$work/mix.raw" 0 1.5 sounds
+  check_mix "the title" "$mix_capture" "$work/mix.raw" "$title_from" "$title_to" silent
+  check_mix "the game" "$mix_capture" "$work/mix.raw" "$game_from" "$game_to" sounds
   local files output
   files=$(ls "$replays" 2>/dev/null | wc -l)
   [ "$files" -eq 1 ] || fail "$name: $files replay files, not one"

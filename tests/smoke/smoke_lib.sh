@@ -82,3 +82,24 @@ brightness() {  # x y w h
   import -window "$window" "$work/shot.png"
   convert "$work/shot.png" -crop "$3x$4+$1+$2" -colorspace gray -format '%[fx:mean]' info:
 }
+
+# The program's mix, written by SDL's "disk" driver as it plays, for the
+# programs started after capture_mix (float stereo at the output's rate: the
+# platform's 44.1 kHz, which OpenAL Soft's loopback device takes). mix_at is
+# how far into it the program has played, in seconds, to mark a moment;
+# check_mix runs the checks of tests/smoke/mix_capture on a stretch of it.
+mix_rate=44100
+capture_mix() {  # file
+  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$1"
+  rm -f "$1"
+}
+mix_at() {
+  awk -v bytes="$(stat -c %s "$SDL_DISKAUDIOFILE" 2>/dev/null || echo 0)" -v rate="$mix_rate" \
+    'BEGIN { printf "%.2f", bytes / (8 * rate) }'
+}
+check_mix() {  # name, mix_capture, file, from, to, checks...
+  local name="$1" tool="$2" file="$3" from="$4" to="$5" output
+  shift 5
+  output=$("$tool" "$file" "$mix_rate" "$from" "$to" "$@") || fail "$name: the mix ($*): $output"
+  echo "$output" | sed "s/^/  $name: /"
+}
