@@ -1,9 +1,11 @@
 #!/bin/sh
-# Resident memory of the real program at its title screen, in a real window
+# Resident memory of a week's program at its title screen (the starter's
+# with its title tune playing), in a real window
 # under Xvfb (OpenGL back end, Mesa llvmpipe), beside SDL's testsprite2 in the
 # same renderer and window size, with where the program's memory goes.
 # Usage: bench/rss_at_title.sh [PROGRAM] [RUNS]
-#   PROGRAM defaults to build/bin/pogwin beside this folder (a Release build);
+#   PROGRAM defaults to build/bin/pogwin beside this folder (a Release build;
+#   build/bin/week265 for the starter);
 #   its Files/ are copied to a fresh folder, so settings and scores start anew.
 #   DISPLAY is used when set, else a private Xvfb is started.
 set -eu
@@ -55,7 +57,7 @@ for run in $(seq "$runs"); do
   done
   sleep 5
   kb=$(rss $pid)
-  echo "pogwin at the title, run $run: $(awk "BEGIN { printf \"%.1f\", $kb / 1024 }") MB"
+  echo "$(basename "$program") at the title, run $run: $(awk "BEGIN { printf \"%.1f\", $kb / 1024 }") MB"
   [ "$run" = "$runs" ] && breakdown $pid
   kill $pid 2>/dev/null
   wait $pid 2>/dev/null || true
