@@ -36,8 +36,10 @@ function(pogwin_browser_page target folder)
     -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -sFETCH=1
-    --preload-file ${FILES_DIR}/Common@/Files/Common
-    --preload-file ${FILES_DIR}/${folder}@/Files/${folder})
+    # SHELL: keeps each option beside its argument: CMake drops a repeated
+    # option, which left the week's folder on the line as an input file.
+    "SHELL:--preload-file ${FILES_DIR}/Common@/Files/Common"
+    "SHELL:--preload-file ${FILES_DIR}/${folder}@/Files/${folder}")
   set(pages ${CMAKE_BINARY_DIR}/www/${folder})
   if(folder STREQUAL "264")
     list(APPEND pages ${CMAKE_BINARY_DIR}/www)

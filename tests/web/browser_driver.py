@@ -13,14 +13,19 @@ saved; picks the record on the Hiscore page and watches it (its replay
 starts); and ends the program through the farewell onto the page that says
 the game has ended. Tab B then starts with A's record and replay and without
 the files no longer shipped, saves a short game of its own, reloads, and
-finds both records and both replays. Every wait polls a condition (log
-lines, files, frames begun, errors caught in the page's hooks) against a
-generous deadline. Exit code 0 when all held."""
+finds both records and both replays. Its title, once the start-up jingle
+has ended, is silent: week 264 plays no music. Last, in a browser of its
+own, the starter's page (week 265) plays its title tune: the sound the page
+sends to the speakers, heard through an analyser (page_hooks.js), is loud
+where 264's title is silent. Every wait polls a condition (log lines,
+files, frames begun, errors caught in the page's hooks) against a generous
+deadline. Exit code 0 when all held."""
 
 import functools
 import glob
 import http.server
 import json
+import math
 import os
 import shutil
 import subprocess
@@ -37,6 +42,11 @@ WWW = os.path.join(ROOT, "build-web", "www")
 HOOKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "page_hooks.js")
 LEVEL_INPUT = sorted(glob.glob(os.path.join(ROOT, "assets", "264", "levels", "01-*.keys")))[0]
 GAME = "/Files/264/"
+STARTER_PAGE = "265/index.html"
+# The median loudness of the title's frames, in dBFS of the page's output:
+# a tune is above the first, silence (no music) below the second.
+MUSIC_LEVEL = -50
+SILENT_LEVEL = -80
 
 
 class Failure(Exception):
@@ -179,6 +189,18 @@ class Page:
         self.wait_frames(60, f"title frames ({what})", 120)
 
 
+def speaker_level(page, frames, what):
+    """The median loudness (dBFS) of what the page sends to the speakers
+    over its next frames; None when nothing of it has reached them."""
+    start = page.frames()
+    page.wait_frames(frames, what, 120)
+    levels = sorted(rms for frame, rms in page.js("__pogwinTest.levels") if frame > start)
+    if not levels:
+        return None
+    median = levels[len(levels) // 2]
+    return 20 * math.log10(median) if median > 0 else -math.inf
+
+
 def title_colours(page):
     """Distinct colours in the canvas (sampled), and it saved as a PNG."""
     return page.js("""(() => {
@@ -281,6 +303,12 @@ def run(browser, out):
         raise Failure(f"the title shows only {colours} colours: nothing drawn")
     screenshot(a, os.path.join(out, "title.png"))
     print(f"title: {colours} colours, after {a.frames()} frames")
+    # Once the jingle has ended, no tune: the same ears hear the starter's.
+    a.wait_frames(90, "title frames after the jingle")
+    level = speaker_level(a, 120, "title frames, listened to")
+    if level is None or level > SILENT_LEVEL:
+        raise Failure(f"week 264's title is not silent: {level if level is None else round(level, 1)} dBFS")
+    print(f"title: silent, {level} dBFS")
     # As if an earlier version had shipped these (its demos renamed since).
     plant_old_shipped_files(a)
 
@@ -394,15 +422,30 @@ def run(browser, out):
           f" no file the page no longer ships")
 
 
+def starter_music(browser, out):
+    """The starter's page plays its title tune through Web Audio."""
+    page = browser.page
+    open_game(page, browser.url)
+    page.wait_started("the starter's page")
+    page.wait_frames(90, "the starter's title frames after the jingle")
+    level = speaker_level(page, 120, "the starter's title frames, listened to")
+    screenshot(page, os.path.join(out, "starter-title.png"))
+    if level is None:
+        raise Failure("the starter's page sent no sound to the speakers")
+    if level < MUSIC_LEVEL:
+        raise Failure(f"no tune on the starter's title: {level:.1f} dBFS")
+    print(f"the starter's title: its tune heard at {level:.1f} dBFS")
+
+
 class Browser:
     """build-web/www served on a free port of 127.0.0.1 and headless Chromium
     with a fresh profile; .page talks to its tab, .url is the game's page."""
 
-    def __init__(self, out):
+    def __init__(self, out, page="index.html"):
         handler = functools.partial(QuietHandler, directory=WWW)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/index.html"
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/{page}"
         self.profile = tempfile.mkdtemp(prefix="pogwin-web-profile-")
         self.process = subprocess.Popen(
             ["chromium", "--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
@@ -466,13 +509,18 @@ class Browser:
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else tempfile.mkdtemp(prefix="pogwin-web-test-")
     os.makedirs(out, exist_ok=True)
-    if not os.path.exists(os.path.join(WWW, "index.html")):
+    if not os.path.exists(os.path.join(WWW, "index.html")) or not os.path.exists(os.path.join(WWW, STARTER_PAGE)):
         print("FAIL: build-web/www is not built (tools/web/build_web.sh)")
         return 1
     browser = None
     try:
-        browser = Browser(out)
-        run(browser, out)
+        # Each in a browser of its own: the pages share their origin's
+        # storage, which one tab at a time may use.
+        for check, page in ((run, "index.html"), (starter_music, STARTER_PAGE)):
+            browser = Browser(out, page)
+            check(browser, out)
+            browser.close()
+            browser = None
         print("PASS: browser test")
         return 0
     except (Failure, websocket.WebSocketException, OSError) as e:

@@ -2,6 +2,9 @@
 // program begins (the platform calls Module.onFrameBegins with the
 // milliseconds since the previous one) and holds keys frame by frame, so a
 // stored input reaches the program on exactly the frames it was made for.
+// It also listens to the page's sound: whatever the program connects to
+// the speakers is fed to an analyser as well, and each frame notes how loud
+// the last 2048 samples were.
 (() => {
   const keys = {
     L: ['ArrowLeft', 'ArrowLeft', 37], R: ['ArrowRight', 'ArrowRight', 39],
@@ -18,6 +21,36 @@
     times: [],           // performance.now() at each frame's beginning (the first 20000)
     mainAt: 0,           // performance.now() when the program's main began
     errors: [],
+    levels: [],          // per frame from the first sound: [frame, rms of the speakers' last 2048 samples]
+    taps: [],            // an analyser per audio context that reaches the speakers
+  };
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    const result = connect.call(this, target, ...rest);
+    try {
+      if (target instanceof AudioDestinationNode) {
+        let tap = T.taps.find((t) => t.context === this.context);
+        if (!tap) {
+          tap = this.context.createAnalyser();
+          tap.fftSize = 2048;
+          T.taps.push(tap);
+        }
+        connect.call(this, tap);
+      }
+    } catch (e) {
+      T.errors.push(String((e && e.stack) || e));
+    }
+    return result;
+  };
+  const samples = new Float32Array(2048);
+  const noteLevel = () => {
+    if (!T.taps.length || T.levels.length >= 20000) return;
+    let sum = 0;
+    for (const tap of T.taps) {
+      tap.getFloatTimeDomainData(samples);
+      for (const v of samples) sum += v * v;
+    }
+    T.levels.push([T.frames, Math.sqrt(sum / samples.length)]);
   };
   const send = (type, letter) => {
     const [key, code, keyCode] = keys[letter];
@@ -41,6 +74,7 @@
     try {
       T.frames++;
       if (T.times.length < 20000) T.times.push(performance.now());
+      noteLevel();
       const long = gap >= 1000;
       if (long) T.longGaps.push(T.frames);
       if (T.script && T.scriptStart < 0 && long) { T.scriptStart = T.frames; T.hold = null; }
