@@ -29,7 +29,7 @@ constexpr double kTempoTolerance = 0.005;
 constexpr double kScanWidth = 0.15;
 // The onsets' correlation with themselves a whole number of periods later
 // that a pulse must reach. The starter's songs under its effects measured
-// 0.22-0.34 (the calm night's sparse drums the least); its effects alone,
+// 0.22-0.37 (the calm night's sparse drums the least); its effects alone,
 // 0.03-0.08.
 constexpr double kPulseClarity = 0.11;
 
