@@ -4,7 +4,7 @@
 # program keeps both cores busy (one spinning process a core). Prints the
 # load and the driver's figures; exits 1 when the stream ran dry or the
 # audio thread came too late for the output (tests/music_load_driver.cpp).
-#   bench/music_under_load.sh MUSIC_LOAD_DRIVER FILES_FOLDER [SECONDS]
+#   bench/music_under_load.sh MUSIC_LOAD_DRIVER FILES_FOLDER [SECONDS [--late-fills-reported]]
 set -u
 driver=$1
 files=$2
@@ -17,7 +17,7 @@ for _ in $(seq 1 "$(nproc)"); do
   spinners+=($!)
 done
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores each kept busy by a spinning process"
-"$driver" "$files" "$seconds"
+"$driver" "$files" "$seconds" "${@:4}"
 code=$?
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 exit $code

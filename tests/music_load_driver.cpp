@@ -5,9 +5,11 @@
 // bench/music_under_load.sh. The fill is the player's own work (the song's
 // renderer, a 20 ms block at a time, on the audio thread); each fill's time
 // is noted, so a late audio thread shows as a gap between two fills.
-//   music_load_driver FILES_FOLDER SECONDS
+//   music_load_driver FILES_FOLDER SECONDS [--late-fills-reported]
 // Prints the figures; exit 1 when the stream ran dry or a fill came later
-// than the output's own buffering allows.
+// than the output's own buffering allows. With --late-fills-reported, late
+// fills are counted but only the stream running dry fails: a test run beside
+// other tests cannot promise the audio thread its wake-ups.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
   }
   const std::string files = std::string(argv[1]) + "/";
   const double seconds = std::atof(argv[2]);
+  const bool lateFillsFail = !(argc > 3 && std::string(argv[3]) == "--late-fills-reported");
   std::ifstream in(files + "265/night.song", std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -123,6 +126,6 @@ int main(int argc, char** argv) {
               Percentile(listener.gapsMs, 0.5), Percentile(listener.gapsMs, 0.999), longest, late, lateMs);
   int failed = 0;
   if (underruns != 0) failed = std::printf("FAIL: the music stream ran dry %d times\n", underruns) > 0;
-  if (late != 0) failed = std::printf("FAIL: %ld fills came too late for the output\n", late) > 0;
+  if (late != 0 && lateFillsFail) failed = std::printf("FAIL: %ld fills came too late for the output\n", late) > 0;
   return failed;
 }

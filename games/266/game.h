@@ -24,5 +24,7 @@ inline GameDescription DescribeGame() {
   game.resimulate = ResimulateSlice;
   game.keepsReplays = true;
   game.usesWords = true;
+  game.worldTable = true;
+  game.scoreServer = "http://127.0.0.1:8080";
   return game;
 }

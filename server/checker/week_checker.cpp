@@ -18,6 +18,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/game_words.h"
 #include "app/program.h"
 #include "display/engine_test.h"
 #include "platform/files/text_lines.h"
@@ -89,6 +90,9 @@ int main(int argc, char** argv) {
   if (!plat::ChangeDir(FilesFolder() + GameFolder()))
     return Say(kCannot, "Cannot re-simulate: Files/" + GameFolder() + " is missing");
   if (GameAssetLoader) GameAssetLoader();
+  // A word game's rounds are dealt from the word list, as at start-up.
+  LoadGameWords();
+  if (!GameCannotStart().empty()) return Say(kCannot, "Cannot re-simulate: " + GameCannotStart());
 
   // As ResimulateRun steps it, keeping the count of frames stepped.
   RunCheck check;
