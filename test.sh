@@ -16,7 +16,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-fuzz -j"$jobs" \
   --target settings_reader_fuzz png_loader_fuzz wav_loader_fuzz ogg_loader_fuzz score_file_fuzz \
   line_splitter_fuzz level_cell_fuzz replay_reader_fuzz music_song_fuzz word_list_fuzz \
-  request_body_fuzz request_route_fuzz
+  request_body_fuzz request_route_fuzz score_wire_fuzz
 (cd build-fuzz && ctest --output-on-failure -j"$jobs" -L fuzz)
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOGWIN_SANITIZE=ON -DPOGWIN_BENCH=OFF

@@ -248,12 +248,14 @@ TEST_F(ServerApi, SubmissionsNeedASessionAndAWeekWithAChecker) {
   EXPECT_EQ(Post(base + "/v1/weeks/264/scores", SubmissionBody("Tess", run.score, run.level, run.lives, run.replay))
                 .status,
             401);
-  // Week 265 keeps no replay the server can re-simulate; week 7 has no checker at all.
-  for (const int week : {265, 7}) {
+  // Weeks 7 and 299 have no checker at all; week 265's checker does not
+  // take another week's game for its own.
+  for (const int week : {7, 299}) {
     const Reply reply = Submit(token, "Tess", run, week);
     EXPECT_EQ(reply.status, 404) << week;
     EXPECT_EQ(Body(reply)["error"], "No checker for this week");
   }
+  EXPECT_EQ(Submit(token, "Tess", run, 265).status, 422);
   EXPECT_EQ(Get(base + "/v1/weeks/0/scores").status, 404);
   EXPECT_EQ(Get(base + "/v1/nothing").status, 404);
   EXPECT_EQ(Get(base + "/v1/accounts").status, 405);
