@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -59,13 +58,16 @@ bool ServerProcess::Start() {
   }
   ++starts_;
   // The port it took is in its log.
-  const std::regex serving("serving on (http://127\\.0\\.0\\.1:[0-9]+)");
+  const std::string serving = "serving on http://127.0.0.1:";
   for (int i = 0; i < 500; ++i) {
     std::string text = ReadFile(log);
     text = text.size() > logStart ? text.substr(logStart) : "";
-    std::smatch match;
-    if (std::regex_search(text, match, serving)) {
-      url_ = match[1];
+    const size_t at = text.find(serving);
+    size_t end = at == std::string::npos ? at : at + serving.size();
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (at != std::string::npos && end > at + serving.size() && end < text.size()) {
+      const size_t from = at + std::string("serving on ").size();
+      url_ = text.substr(from, end - from);
       return Get(url_ + "/v1/health").status == 200;
     }
     int status = 0;
