@@ -10,8 +10,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
 jobs="$(nproc)"
+# Ninja for a new build folder (it starts and checks faster than make); an
+# existing folder keeps the generator it was made with.
+generator() { [ -f "$1/CMakeCache.txt" ] || echo "-GNinja"; }
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug \
+CC=clang CXX=clang++ cmake -S . -B build-fuzz $(generator build-fuzz) -DCMAKE_BUILD_TYPE=Debug \
   -DPOGWIN_FUZZ=ON -DPOGWIN_TESTS=OFF -DPOGWIN_BENCH=OFF
 cmake --build build-fuzz -j"$jobs" \
   --target settings_reader_fuzz png_loader_fuzz wav_loader_fuzz ogg_loader_fuzz score_file_fuzz \
@@ -19,17 +22,45 @@ cmake --build build-fuzz -j"$jobs" \
   request_body_fuzz request_route_fuzz score_wire_fuzz
 (cd build-fuzz && ctest --output-on-failure -j"$jobs" -L fuzz)
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOGWIN_SANITIZE=ON -DPOGWIN_BENCH=OFF
+# clang, -O1 with line tables only: what the sanitizers' reports need, built
+# in a quarter of the time g++ takes at -O2 with full debug information. The
+# release build below is g++'s, so both compilers' warnings stop the run.
+CC=clang CXX=clang++ cmake -S . -B build-sanitize $(generator build-sanitize) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOGWIN_SANITIZE=ON -DPOGWIN_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 cmake --build build-sanitize -j"$jobs"
-(cd build-sanitize && ctest --output-on-failure -j"$jobs" --timeout 300 -L 'quick|program')
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure --timeout 300 -L 'smoke|server')
+# The next configuration builds at low priority while the tests of the one
+# before run: much of their time goes in waiting on clocks, windows and other
+# processes. A background build's output goes to its log, shown if it fails.
+trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
+in_background() {
+  local log="$1"; shift
+  nice -n 10 "$@" >"$log" 2>&1 &
+  background_pid=$! background_log="$log"
+}
+finish_background() {
+  if ! wait "$background_pid"; then
+    tail -n 60 "$background_log"
+    echo "test.sh: a background build failed; its whole output is in $background_log" >&2
+    exit 1
+  fi
+}
+
+# The shipped configuration: the programs, the server and what their smoke
+# and server tests run beside them (the unit tests run under the sanitizers).
+mkdir -p build-logs
+in_background build-logs/release.log bash -c "
+  cmake -S . -B build-release $(generator build-release) -DCMAKE_BUILD_TYPE=Release -DPOGWIN_UNIT_TESTS=OFF \
+    -DPOGWIN_BENCH=OFF && cmake --build build-release -j$jobs"
+(cd build-sanitize && ctest --output-on-failure -j"$jobs" --timeout 300 -L 'quick|program')
+finish_background
 
 # The browser version: built with Debian's emscripten (the libraries from
 # Debian's source packages, built once into a cache outside the checkout),
-# then played in headless Chromium: title, level 1 by its stored input, the
-# record kept across a reload and found on the Hiscore page, the farewell.
-tools/web/build_web.sh
+# while the release programs' smoke and server tests run; then played in
+# headless Chromium: title, level 1 by its stored input, the record kept
+# across a reload and found on the Hiscore page, the farewell.
+in_background build-logs/web.log env POGWIN_HOST_TOOLS="$PWD/build-release/tools" tools/web/build_web.sh
+(cd build-release && ctest --output-on-failure -j"$jobs" --timeout 300 -L 'smoke|server')
+finish_background
 tests/web/browser_test.sh

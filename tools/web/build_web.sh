@@ -43,12 +43,18 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S . -B build-web/host -DCMAKE_BUILD_TYPE=Release -DPOGWIN_TESTS=OFF -DPOGWIN_BENCH=OFF \
-  "${launcher[@]}" >/dev/null
-cmake --build build-web/host -j"$jobs" --target asset_tools
+# The asset tools run on this machine: a native build's (POGWIN_HOST_TOOLS,
+# its tools/ folder, as ./test.sh passes) or built here.
+host_tools="${POGWIN_HOST_TOOLS:-}"
+if [ -z "$host_tools" ] || [ ! -x "$host_tools/pixelart" ]; then
+  cmake -S . -B build-web/host -DCMAKE_BUILD_TYPE=Release -DPOGWIN_TESTS=OFF -DPOGWIN_BENCH=OFF \
+    "${launcher[@]}" >/dev/null
+  cmake --build build-web/host -j"$jobs" --target asset_tools
+  host_tools="$root/build-web/host/tools"
+fi
 
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DPOGWIN_TESTS=OFF -DPOGWIN_BENCH=OFF \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
-  -DPOGWIN_WEB_PREFIX="$prefix" -DPOGWIN_HOST_TOOLS="$root/build-web/host/tools" "${launcher[@]}" >/dev/null
+  -DPOGWIN_WEB_PREFIX="$prefix" -DPOGWIN_HOST_TOOLS="$host_tools" "${launcher[@]}" >/dev/null
 cmake --build build-web -j"$jobs"
 echo "build_web: the browser version is in build-web/www/ (week 264), one page per week in build-web/www/<week>/"
