@@ -1,8 +1,9 @@
 // The title's World page, in a game whose world table is switched on: the
 // score server's best 25 of the week, the player's own place with the
 // records around it, and the details of the record under the pointer or
-// last clicked, with Watch, which fetches its replay. While the table is on
-// its way, or the server cannot be reached, a line says so.
+// last clicked, with Watch, which fetches its replay. While no record's
+// details show, a heading says what the table is and where it comes from;
+// while it has no rows, a note says why.
 #pragma once
 
 #include <string>
