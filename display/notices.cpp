@@ -21,7 +21,7 @@ void ShowNotice(const std::string& text, int c) {
 }
 
 void AddScorePopup(int points, int x, int y, int r, int g, int b) {
-  CurrentScore += points;
+  CurrentScore = ScoreSum(CurrentScore, points);
   ore p;
   p.n = points;
   p.x = static_cast<float>(x);

@@ -1,6 +1,7 @@
 #include "screens/world_page.h"
 
 #include <string>
+#include <vector>
 
 #include "display/common_assets.h"
 #include "display/display_setup.h"
@@ -11,8 +12,39 @@
 #include "scores/scores.h"
 #include "scores/timestamp.h"
 #include "screens/score_display.h"
+#include "util/game_identity.h"
 
 WorldRecord WorldSelected;
+
+std::string ServerShownName(const std::string& url) {
+  const size_t scheme = url.find("://");
+  const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+  const size_t end = url.find('/', start);
+  return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+WorldPageWords WorldPageWordsFor(const WorldTableView& table, const std::string& serverUrl) {
+  const std::string server = ServerShownName(serverUrl);
+  const bool rows = !table.best.empty();
+  WorldPageWords words;
+  switch (table.state) {
+    case WorldState::Loading:
+      words.status = "Fetching from " + server + "...";
+      if (!rows) words = {words.status, "Fetching the world table...", {"The score server is being asked;", "this takes a moment."}};
+      break;
+    case WorldState::Offline:
+      words.status = rows ? "Offline: the table as last fetched" : "Offline: " + server;
+      if (!rows)
+        words = {words.status, "Cannot reach the score server",
+                 {"It is asked again every 30 seconds;", "your records wait and go when it answers."}};
+      break;
+    case WorldState::Ready:
+      words.status = "From " + server;
+      if (!rows) words = {words.status, "No world records yet", {"Finish a game, and your record", "is the first on the table."}};
+      break;
+  }
+  return words;
+}
 
 namespace {
 constexpr int kWatchKey = 87;   // W, as on the Hiscore page
@@ -37,6 +69,38 @@ const WorldRecord* DrawRow(const WorldRecord& r, int x, int width, int y) {
     FillRect(x + 9, y, width, kRow);
   }
   return MouseInRect(x + 9, y, width, kRow) ? &r : nullptr;
+}
+
+// Over the details' place while no record's details show: what the page is,
+// and where its table comes from.
+void DrawHeading(const WorldPageWords& words, int x, int width) {
+  const int B = VirtualHeight - 10;
+  SetDrawColour(255, 255, 255, 0.6f);
+  FillRect(x + 3, B - 719, width, 140);
+  plat::SetFont(FontSlots[1]);
+  SetDrawColour(0, 40, 30, 1);
+  DrawTextAligned(x + 9, B - 715, "World Table", 0, 0);
+  plat::SetFont(FontSlots[4]);
+  SetDrawColour(0, 60, 0);
+  DrawTextAligned(x + 9, B - 669, "The best " + std::to_string(kWorldBest) + " of every player", 0, 1);
+  // The server's address in the face whose 1 and 0 never read as I and O.
+  plat::SetFont(DigitsFont != 0 ? DigitsFont : FontSlots[3]);
+  SetDrawColour(0, 0, 80);
+  DrawTextAligned(x + 9, B - 583, FitText(words.status, width - 12), 0, 2);
+}
+
+// In place of rows: the state's title, and the lines under it, centred.
+void DrawStateNote(const WorldPageWords& words, int x, int width, int y) {
+  plat::SetFont(FontSlots[4]);
+  SetDrawColour(255, 255, 255, 1);
+  DrawTextAligned(x + 9 + width / 2, y + 30, words.title, 1, 0);
+  plat::SetFont(FontSlots[3]);
+  SetDrawColour(200, 200, 200, 1);
+  int lineY = y + 30 + plat::TextHeight(words.title) + 14;
+  for (const std::string& line : words.lines) {
+    DrawTextAligned(x + 9 + width / 2, lineY, FitText(line, width - 12), 1, 0);
+    lineY += kRow + 3;
+  }
 }
 
 void DrawDetails(const WorldRecord& r, int x, int width) {
@@ -77,11 +141,9 @@ void DrawWorldPage(int x, int width) {
 
   const WorldRecord* hovered = nullptr;
   int y = B - 579;
-  if (WorldTable.state != WorldState::Ready) {
-    SetDrawColour(200, 200, 200, 1);
-    DrawTextAligned(x + 9 + width / 2, y + 20, WorldTable.state == WorldState::Loading ? "Loading the world table..."
-                                                                                       : "World table offline", 1, 0);
-  }
+  const WorldPageWords words = WorldPageWordsFor(WorldTable, ScoreServerUrl());
+  if (!words.title.empty()) DrawStateNote(words, x, width, y);
+  plat::SetFont(FontSlots[3]);
   for (const WorldRecord& r : WorldTable.best) {
     if (const WorldRecord* h = DrawRow(r, x, width, y)) hovered = h;
     y += kRow;
@@ -99,10 +161,9 @@ void DrawWorldPage(int x, int width) {
   }
   if (hovered && plat::MouseDown(1)) WorldSelected = *hovered;
   const WorldRecord* shown = hovered ? hovered : (WorldSelected.rank != 0 ? &WorldSelected : nullptr);
-  if (shown) {
-    ResetDrawState();
-    DrawDetails(*shown, x, width);
-  }
+  ResetDrawState();
+  if (shown) DrawDetails(*shown, x, width);
+  else DrawHeading(words, x, width);
   WatchKeyLatch = plat::KeyDown(kWatchKey) ? 1 : 0;
   ResetDrawState();
   plat::SetFont(FontSlots[3]);

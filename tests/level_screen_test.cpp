@@ -14,7 +14,7 @@ TEST(LevelScreen, LinesAndScoreChangeByCase) {
     bool completion;
     int level, reason, lives;
     std::string lines[3];
-    int scoreChange;
+    int64_t scoreChange;
   } cases[] = {
       {"first level", false, 1, 0, 20, {"Level 1", "Lives Used (0)", ""}, 0},
       {"restart after the 21st death", false, 4, 0, -1, {"Level 4", "Lives Used (21)", "Life Penalty (-50)"}, -50},
@@ -25,6 +25,9 @@ TEST(LevelScreen, LinesAndScoreChangeByCase) {
       {"restarted with exactly 0 lives", false, 5, 0, 0, {"Level 5", "Lives Used (20)", ""}, 0},
       {"completion", true, 9, 1, 12, {"Congratulations", "You completed the game!", "Lives Used (8)"}, 0},
       {"completion below 0 lives", true, 9, 1, -2, {"Congratulations", "You completed the game!", "Lives Used (22)"}, 0},
+      // 50 a life overflows 32 bits once lives are this far below 0.
+      {"restart 50 million lives below 0", false, 3, 0, -50'000'000,
+       {"Level 3", "Lives Used (50000020)", "Life Penalty (-2500000000)"}, -2'500'000'000},
   };
   for (const Case& c : cases) {
     const LevelScreen screen = LevelScreenFor(c.completion, c.level, c.reason, c.lives);

@@ -2,6 +2,8 @@
 // points were scored, drawn by the frame end.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/program.h"
 #include "display/display_setup.h"
 #include "display/draw_helpers.h"
@@ -65,6 +67,18 @@ TEST_F(Notices, ALaterNoticeDropsToTheBottomWhenTheFirstGoes) {
   // Now at the bottom line, and dark since its tick passed 60.
   EXPECT_EQ(plat::TestReadPixel(2, 480 - 16 + 1) & 0xFFFFFF, 0u);
   EXPECT_FALSE(YellowBand(plat::TestReadPixel(2, 480 - 30 + 1)));
+}
+
+TEST_F(Notices, APopUpsPointsStopAtTheHighestScore) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  for (int before : {kMost - 20, kMost}) {
+    PopupList.clear();
+    CurrentScore = before;
+    AddScorePopup(50, 200, 300, 255, 255, 0);
+    EXPECT_EQ(CurrentScore, kMost) << "from " << before;
+    ASSERT_EQ(PopupList.size(), 1u);
+    EXPECT_EQ(PopupList.front().n, 50) << "the pop-up still shows the points earned";
+  }
 }
 
 TEST_F(Notices, APopUpAddsItsPointsAtOnceRisesAndFades) {

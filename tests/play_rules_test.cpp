@@ -2,6 +2,8 @@
 // built sprite sheet and levels drawn as text maps, on a harness::HeadlessDisplay.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game.h"
 #include "tests/play_fixture.h"
 
@@ -241,6 +243,42 @@ TEST_F(PlayTest, TheExitTurnsLivesIntoABonusOrAPenaltyThatStopsAtZero) {
     for (int frame = 0; frame < 100 && LevelNumber == 1; ++frame) Step("R");
     EXPECT_EQ(LevelNumber, 2);
     EXPECT_EQ(CurrentScore, c.after) << c.lives << " lives, score " << c.score;
+  }
+}
+
+// Hours of dying run the restart penalty (50 a life below 0, each restart)
+// past what a score holds; a long game is started near the limits here. The
+// score stops at the limit instead of wrapping to the other sign.
+TEST_F(PlayTest, TheScoreStopsAtItsLimitsInsteadOfWrapping) {
+  constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+  struct Case {
+    const char* name;
+    int lives, score;
+    int after;
+  } restarts[] = {
+      {"a restart penalty past the lowest score", -3, kLeast + 100, kLeast},
+      {"lives so far below 0 that 50 of each overflow", -50'000'000, -1000, kLeast},
+      {"already at the lowest score", -10, kLeast, kLeast},
+  };
+  for (const Case& c : restarts) {
+    Play({Rows({{12, "S...^"}, {13, kFloor}})});
+    Lives = c.lives;
+    CurrentScore = c.score;
+    for (int frame = 0; frame < 300 && Lives == c.lives; ++frame) Step("RZ");
+    ASSERT_EQ(Lives, c.lives - 1) << c.name;
+    EXPECT_EQ(CurrentScore, c.after) << c.name;
+  }
+  const Case exits[] = {
+      {"a life bonus past the highest score", 20, kMost - 10, kMost},
+      {"a life bonus from the highest score", 1, kMost, kMost},
+  };
+  for (const Case& c : exits) {
+    Play({Rows({{12, "S.E"}, {13, kFloor}}), kFlat});
+    Lives = c.lives;
+    CurrentScore = c.score;
+    for (int frame = 0; frame < 100 && LevelNumber == 1; ++frame) Step("RZ");
+    ASSERT_EQ(LevelNumber, 2) << c.name;
+    EXPECT_EQ(CurrentScore, c.after) << c.name;
   }
 }
 

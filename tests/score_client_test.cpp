@@ -26,6 +26,7 @@
 #include "online/wire.h"
 #include "platform/platform.h"
 #include "scores/score_table.h"
+#include "screens/world_page.h"
 #include "util/game_identity.h"
 
 namespace {
@@ -375,9 +376,13 @@ TEST_F(ScoreClient, TheWorldPageGetsTheBestAndThePlayersPlace) {
   StartScoreClient();
   PlayerName = "T\xE9ss";
   EXPECT_EQ(WorldTable.state, WorldState::Loading);
+  EXPECT_EQ(WorldPageWordsFor(WorldTable, ScoreServerUrl()).title, "Fetching the world table...");
   WantWorldTable();
   ASSERT_TRUE(StepUntil([] { return !plat::HttpRequestPending() && WorldTable.aroundName == PlayerName; }));
   EXPECT_EQ(WorldTable.state, WorldState::Ready);
+  const WorldPageWords words = WorldPageWordsFor(WorldTable, ScoreServerUrl());
+  EXPECT_EQ(words.title, "") << "rows show, no note in their place";
+  EXPECT_EQ(words.status, "From " + responder.Url().substr(7));
   ASSERT_EQ(WorldTable.best.size(), 2u);
   EXPECT_EQ(WorldTable.best[0].name, "Tess");
   EXPECT_EQ(WorldTable.best[1].score, 800);
@@ -390,6 +395,52 @@ TEST_F(ScoreClient, TheWorldPageSaysOfflineWithoutAServer) {
   StartScoreClient();
   WantWorldTable();
   ASSERT_TRUE(StepUntil([] { return WorldTable.state == WorldState::Offline; }));
+  const WorldPageWords words = WorldPageWordsFor(WorldTable, ScoreServerUrl());
+  EXPECT_EQ(words.title, "Cannot reach the score server");
+  EXPECT_EQ(words.status, "Offline: 127.0.0.1:9");
+  EXPECT_FALSE(words.lines.empty());
+}
+
+TEST_F(ScoreClient, AnEmptyWorldTableSaysSoAboveThePlayersPlace) {
+  Responder responder([](const Seen& s) -> Reply {
+    if (s.path.rfind("/v1/weeks/265/scores?", 0) == 0) return {200, R"({"scores":[],"total":0})"};
+    return {404, R"({"error":"No record"})"};
+  });
+  setenv("POGWIN_SCORE_SERVER", responder.Url().c_str(), 1);
+  StartScoreClient();
+  WantWorldTable();
+  ASSERT_TRUE(StepUntil([] { return !plat::HttpRequestPending() && WorldTable.aroundName == PlayerName; }));
+  ASSERT_EQ(WorldTable.state, WorldState::Ready);
+  EXPECT_EQ(WorldPageWordsFor(WorldTable, ScoreServerUrl()).title, "No world records yet");
+}
+
+// Every state the page can meet, with and without rows from before.
+TEST(WorldPage, EachStateHasItsTitleAndStatus) {
+  WorldRecord row;
+  row.rank = 1;
+  row.name = "Tess";
+  struct Case {
+    WorldState state;
+    bool rows;
+    const char *title, *status;
+  } cases[] = {
+      {WorldState::Loading, false, "Fetching the world table...", "Fetching from scores.example:8080..."},
+      {WorldState::Loading, true, "", "Fetching from scores.example:8080..."},
+      {WorldState::Offline, false, "Cannot reach the score server", "Offline: scores.example:8080"},
+      {WorldState::Offline, true, "", "Offline: the table as last fetched"},
+      {WorldState::Ready, false, "No world records yet", "From scores.example:8080"},
+      {WorldState::Ready, true, "", "From scores.example:8080"},
+  };
+  for (const Case& c : cases) {
+    WorldTableView table;
+    table.state = c.state;
+    if (c.rows) table.best.push_back(row);
+    const WorldPageWords words = WorldPageWordsFor(table, "https://scores.example:8080/pogwin");
+    EXPECT_EQ(words.title, c.title) << static_cast<int>(c.state) << (c.rows ? " with rows" : "");
+    EXPECT_EQ(words.status, c.status) << static_cast<int>(c.state) << (c.rows ? " with rows" : "");
+    EXPECT_EQ(words.lines.empty(), words.title.empty()) << "a note has lines under its title";
+  }
+  EXPECT_EQ(ServerShownName("127.0.0.1:8080"), "127.0.0.1:8080");
 }
 
 TEST(ScoreWire, TablesReadFromAnyTextWithoutACrash) {

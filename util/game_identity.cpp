@@ -1,6 +1,8 @@
 #include "util/game_identity.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "platform/platform.h"
@@ -24,6 +26,11 @@ void (*GameSourcesReloaded)() = nullptr;
 int GameLogo = 0;
 
 int CurrentScore = 0;
+
+int ScoreSum(int score, int64_t points) {
+  const int64_t sum = int64_t{score} + points;
+  return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 int CurrentGameMode = 0;
 int CurrentLevel = 0;
 int CurrentGameFlags = 0;

@@ -4,6 +4,7 @@
 // framework is built once for every week.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,11 @@ extern int GameLogo;
 // read by the framework: the front end steps the mode, score pop-ups add to
 // the score, and every score record stores them.
 extern int CurrentScore;
+// The score with points added (a bonus, a penalty, a pop-up's). A score is 32
+// bits wherever it goes (replays, the checks, the world table); a sum past
+// that stops at the end of the range instead of wrapping to the other sign,
+// which hours of restart penalties would otherwise reach.
+int ScoreSum(int score, int64_t points);
 extern int CurrentGameMode;            // this game has a single mode, 0
 extern int CurrentLevel;
 extern int CurrentGameFlags;

@@ -265,6 +265,8 @@ std::optional<WordList> WordList::Parse(std::vector<unsigned char> bytes, std::s
   list.longBits_ = static_cast<int>(longBits);
   list.pointerBits_[kShort] = shortBits;
   list.pointerBits_[kLong] = longBits;
+  list.pointerMask_[kShort] = static_cast<uint32_t>((uint64_t{1} << shortBits) - 1);
+  list.pointerMask_[kLong] = static_cast<uint32_t>((uint64_t{1} << longBits) - 1);
   list.root_ = root;
   bytes.erase(bytes.begin(), bytes.begin() + kHeadBytes);
   bytes.resize(graphBytes + 8, 0);
@@ -420,24 +422,44 @@ bool WordList::IsWord(std::string_view word) const {
   if (!jump.exists) return false;
   if (length == 2) return jump.word;
   if (!jump.more) return false;
+  // The rest down the graph, reading only edge heads and pointers: the
+  // letter's edge is found by stepping over the heads before it, and a child
+  // written after its parent's edges by stepping over the heads after it.
+  const unsigned char* bits = bits_.data();
+  const auto head = [bits](uint32_t at) {
+    uint64_t v;
+    std::memcpy(&v, bits + (at >> 3), 8);
+    return v >> (at & 7);
+  };
+  // An edge's size by its kind, a byte each, shifted out of a register.
+  const uint64_t sizes = uint64_t{kEdgeHeadBits} | uint64_t{kEdgeHeadBits} << 8 |
+                         uint64_t(kEdgeHeadBits + pointerBits_[kShort]) << 16 |
+                         uint64_t(kEdgeHeadBits + pointerBits_[kLong]) << 24;
+  const auto edgeSize = [sizes](uint64_t h) { return static_cast<uint32_t>(sizes >> (8 * (h >> 7 & 3)) & 0xff); };
   uint32_t at = jump.child;
   for (size_t i = 2;; ++i) {
     const unsigned letter = static_cast<unsigned char>(word[i]) - unsigned{'a'};
     if (letter >= 26) return false;
-    // Edges are stepped over by their heads alone until the letter's.
+    uint64_t h = head(at);
     for (;;) {
-      uint64_t head;
-      std::memcpy(&head, bits_.data() + (at >> 3), 8);
-      head >>= at & 7;
-      const unsigned found = head & 31;
+      const unsigned found = h & 31;
       if (found == letter) break;
-      if (found > letter || (head >> 5 & 1)) return false;
-      at += kEdgeHeadBits + pointerBits_[head >> 7 & 3];
+      if (found > letter || (h >> 5 & 1)) return false;
+      at += edgeSize(h);
+      h = head(at);
     }
-    const Edge e = Decode(at);
-    if (i + 1 == length) return e.final;
-    if (!e.hasChild) return false;
-    at = ChildOf(e);
+    if (i + 1 == length) return h >> 6 & 1;
+    const unsigned kind = h >> 7 & 3;
+    if (kind == kNoChild) return false;
+    if (kind != kFollows) {
+      at = static_cast<uint32_t>(h >> kEdgeHeadBits) & pointerMask_[kind];
+      continue;
+    }
+    at += kEdgeHeadBits;
+    for (bool last = h >> 5 & 1; !last; at += edgeSize(h)) {
+      h = head(at);
+      last = h >> 5 & 1;
+    }
   }
 }
 

@@ -89,6 +89,7 @@ class WordList {
   std::vector<unsigned char> bits_;  // the graph, and 8 zero bytes for reads
   int shortBits_ = 0, longBits_ = 0;
   uint32_t pointerBits_[4] = {};  // by the edge's kind
+  uint32_t pointerMask_[4] = {};
   uint32_t root_ = 0, graphBits_ = 0;
   int counts_[kMaxWordLength + 1] = {};
   int maxLength_ = 0;

@@ -21,10 +21,11 @@ LevelScreen LevelScreenFor(bool completion, int level, int reason, int lives) {
   }
   screen.lines[0] = "Level " + std::to_string(level);
   screen.lines[1] = used;
-  const std::string points = std::to_string(50 * lives);
+  const int64_t points50 = 50 * int64_t{lives};   // past 32 bits when lives are far below 0
+  const std::string points = std::to_string(points50);
   if (reason == 0 && lives < 0) {
     screen.lines[2] = "Life Penalty (" + points + ")";
-    screen.scoreChange = 50 * lives;
+    screen.scoreChange = points50;
   }
   // The bonus or penalty for a level reached is the play loop's to apply,
   // after this screen, so the margin still shows the score before it.
@@ -95,6 +96,6 @@ void StartLevel(int level, int reason, bool shown) {
     WaitLevelScreen(completion ? 1500 : 1200);
     LevelScreenShown = true;
   }
-  CurrentScore += screen.scoreChange;
+  CurrentScore = ScoreSum(CurrentScore, screen.scoreChange);
   if (completion) GameState = 993;
 }

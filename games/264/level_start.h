@@ -2,12 +2,13 @@
 // screen (or, after the last level, the completion screen).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // What a level or completion screen says, and what it does to the score.
 struct LevelScreen {
   std::string lines[3];   // centred 80 pixels apart; an empty line is not drawn
-  int scoreChange = 0;    // added to CurrentScore by StartLevel
+  int64_t scoreChange = 0;  // added to CurrentScore by StartLevel (ScoreSum)
 };
 // reason 0: started or restarted; 1: reached through the previous level's exit.
 LevelScreen LevelScreenFor(bool completion, int level, int reason, int lives);

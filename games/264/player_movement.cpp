@@ -29,8 +29,8 @@ void SteerSideways(const HeldActions& held) {
 // Lives left turn into points when a level is reached through its exit; a
 // penalty never takes the score below 0.
 void ApplyExitTally() {
-  if (Lives > 0) CurrentScore += 50 * Lives;
-  if (Lives < 0) CurrentScore = std::max(0, CurrentScore + 50 * Lives);
+  if (Lives > 0) CurrentScore = ScoreSum(CurrentScore, 50 * int64_t{Lives});
+  if (Lives < 0) CurrentScore = std::max(0, ScoreSum(CurrentScore, 50 * int64_t{Lives}));
 }
 
 // A second press after a take-off is judged where the player can see and

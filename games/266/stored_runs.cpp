@@ -83,7 +83,7 @@ void ResimulateSlice(RunCheck& check, size_t frames) {
   const size_t end = check.stepped + std::min(frames, check.run.frames.size() - check.stepped);
   for (; check.stepped < end && RoundState == RoundEnd::None; ++check.stepped)
     for (const RoundEvent& e : StepRound(check.run.frames[check.stepped]))
-      if (e.kind == EventKind::Word) CurrentScore += e.points;
+      if (e.kind == EventKind::Word) CurrentScore = ScoreSum(CurrentScore, e.points);
   if (RoundState != RoundEnd::None || check.stepped == check.run.frames.size()) {
     check.outcome.score = CurrentScore;
     check.outcome.level = static_cast<int>(WordsMade.size());
