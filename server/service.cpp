@@ -150,17 +150,27 @@ Response Service::Submit(const Request& request, const Route& route) {
   if (!checks_.HasChecker(route.week)) return ErrorResponse(404, "No checker for this week");
 
   const std::string hash = Sha256(submission.replay);
-  const auto answer = [](const Stored& stored) {
+  const auto answer = [&submission](const Stored& stored) {
     if (stored.outcome == Stored::OtherAccount) return ErrorResponse(409, "This replay was sent by another account");
+    // The game there was proven to end where it says: another claim for it is forged.
+    if (stored.score != submission.score || stored.level != submission.level || stored.lives != submission.lives)
+      return JsonResponse(422, {{"error", "Replay differs"},
+                                {"detail", "this game is listed with " + std::to_string(stored.score) + " points, level " +
+                                               std::to_string(stored.level) + ", " + std::to_string(stored.lives) +
+                                               " lives"}});
     return JsonResponse(stored.outcome == Stored::Added ? 201 : 200, {{"rank", stored.rank}, {"id", stored.id}});
   };
-  // Sent again (an answer lost on the way): no second re-simulation.
+  // Sent again as it was (an answer lost on the way): no second
+  // re-simulation. The same game with other comments is found after its
+  // check, by what the check read (AddRecord).
   if (const std::optional<Stored> there = store_.FindRecord(route.week, hash, *account)) return answer(*there);
 
   const CheckResult check =
       checks_.Check(route.week, submission.replay, submission.score, submission.level, submission.lives);
   switch (check.outcome) {
-    case CheckResult::Matches: break;
+    case CheckResult::Matches:
+      if (check.game.empty()) return ErrorResponse(503, "The replay could not be checked: try again later");
+      break;
     case CheckResult::Differs: return JsonResponse(422, {{"error", "Replay differs"}, {"detail", check.detail}});
     case CheckResult::NoChecker: return ErrorResponse(404, "No checker for this week");
     case CheckResult::Failed: return ErrorResponse(503, "The replay could not be checked: try again later");
@@ -168,6 +178,7 @@ Response Service::Submit(const Request& request, const Route& route) {
   NewRecord record;
   record.week = route.week;
   record.replayHash = hash;
+  record.gameHash = check.game;
   record.account = *account;
   record.name = submission.name;
   record.score = submission.score;
@@ -219,6 +230,25 @@ Response Service::Replay(const Route& route) {
   response.body = *replay;
   response.contentType = "text/plain; charset=utf-8";
   return response;
+}
+
+int FillGameHashes(Store& store, ReplayChecks& checks) {
+  int filled = 0;
+  long long after = 0;
+  for (;;) {
+    const std::vector<RecordWithoutGame> records = store.RecordsWithoutGame(after, 64);
+    if (records.empty()) return filled;
+    for (const RecordWithoutGame& record : records) {
+      after = record.id;
+      const CheckResult game = checks.Game(record.week, record.replay);
+      if (game.outcome != CheckResult::Matches) continue;   // no checker now, or a busy machine: next start
+      try {
+        if (store.SetGameHash(record.id, game.game)) ++filled;
+      } catch (const StoreError&) {
+        // Another process filled the same game in at this moment: it stays NULL.
+      }
+    }
+  }
 }
 
 }  // namespace scores_server

@@ -80,4 +80,11 @@ class Service {
 
 Response ErrorResponse(int status, const std::string& text);
 
+// Records kept before each had its game's value (the SHA-256 of only what its
+// re-simulation read) get it from their week's checker, so the same game
+// with other comments is found as already there. Run at start-up, before
+// serving; the number filled in. A record whose game another record of its
+// week already has (kept twice back then) stays as it is: both listed.
+int FillGameHashes(Store& store, ReplayChecks& checks);
+
 }  // namespace scores_server

@@ -21,10 +21,14 @@ CREATE TABLE IF NOT EXISTS records(
   id INTEGER PRIMARY KEY AUTOINCREMENT, week INTEGER NOT NULL, replay_hash BLOB NOT NULL,
   account INTEGER NOT NULL REFERENCES accounts(id), name TEXT NOT NULL, score INTEGER NOT NULL,
   level INTEGER NOT NULL, lives INTEGER NOT NULL, timestamp TEXT NOT NULL, replay TEXT NOT NULL,
-  submitted INTEGER NOT NULL, UNIQUE(week, replay_hash));
+  submitted INTEGER NOT NULL, game_hash BLOB, UNIQUE(week, replay_hash));
 CREATE INDEX IF NOT EXISTS records_by_rank ON records(week, score DESC, id);
 CREATE INDEX IF NOT EXISTS records_by_name ON records(week, name, score DESC, id);
 )";
+
+// One record per game: game_hash, added to files made before it was kept
+// (left NULL there until the server fills it in, FillGameHashes).
+constexpr const char* kGameIndex = "CREATE UNIQUE INDEX IF NOT EXISTS records_by_game ON records(week, game_hash)";
 
 // Rank: 1 + the records ahead (a higher score, or the same score sent earlier).
 constexpr const char* kRankSql =
@@ -129,6 +133,7 @@ class SqliteStore final : public Store {
   explicit SqliteStore(const std::string& path) {
     auto first = std::make_unique<Connection>(path);
     first->Exec(kSchema);
+    AddGameColumn(*first);
     pool_.Add(std::move(first));
     for (int i = 1; i < 8; ++i) pool_.Add(std::make_unique<Connection>(path));
   }
@@ -197,8 +202,8 @@ class SqliteStore final : public Store {
     return Run([&](Connection& c) {
       Transaction transaction(c);
       sqlite3_stmt* s = c.Prepare(
-          "INSERT INTO records(week, replay_hash, account, name, score, level, lives, timestamp, replay, submitted) "
-          "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) ON CONFLICT(week, replay_hash) DO NOTHING");
+          "INSERT INTO records(week, replay_hash, account, name, score, level, lives, timestamp, replay, submitted, "
+          "game_hash) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) ON CONFLICT DO NOTHING");
       sqlite3_bind_int(s, 1, r.week);
       BindBlob(s, 2, r.replayHash);
       sqlite3_bind_int64(s, 3, r.account);
@@ -209,13 +214,19 @@ class SqliteStore final : public Store {
       BindText(s, 8, r.timestamp);
       BindText(s, 9, r.replay);
       sqlite3_bind_int64(s, 10, now);
+      if (r.gameHash.empty()) sqlite3_bind_null(s, 11);
+      else BindBlob(s, 11, r.gameHash);
       c.Step(s);
       Stored stored;
       if (sqlite3_changes(c.db()) == 1) {
         stored.id = sqlite3_last_insert_rowid(c.db());
         stored.rank = Rank(c, r.week, r.score, stored.id);
+        stored.score = r.score, stored.level = r.level, stored.lives = r.lives;
       } else {
-        stored = *Find(c, r.week, r.replayHash, r.account);
+        std::optional<Stored> there = FindBy(c, kFindByGame, r.week, r.gameHash, r.account);
+        if (!there) there = Find(c, r.week, r.replayHash, r.account);
+        if (!there) c.Fail("a record refused as already there is not");
+        stored = *there;
       }
       transaction.Commit();
       if (stored.outcome == Stored::Added) ++generation_;
@@ -257,6 +268,29 @@ class SqliteStore final : public Store {
 
   uint64_t Generation() override { return generation_; }
 
+  std::vector<RecordWithoutGame> RecordsWithoutGame(long long afterId, int limit) override {
+    return Run([&](Connection& c) {
+      std::vector<RecordWithoutGame> records;
+      sqlite3_stmt* s =
+          c.Prepare("SELECT id, week, replay FROM records WHERE game_hash IS NULL AND id > ?1 ORDER BY id LIMIT ?2");
+      sqlite3_bind_int64(s, 1, afterId);
+      sqlite3_bind_int(s, 2, limit);
+      while (c.Step(s))
+        records.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int(s, 1), ColumnText(s, 2)});
+      return records;
+    });
+  }
+
+  bool SetGameHash(long long id, const std::string& gameHash) override {
+    return Run([&](Connection& c) {
+      sqlite3_stmt* s = c.Prepare("UPDATE OR IGNORE records SET game_hash = ?1 WHERE id = ?2 AND game_hash IS NULL");
+      BindBlob(s, 1, gameHash);
+      sqlite3_bind_int64(s, 2, id);
+      c.Step(s);
+      return sqlite3_changes(c.db()) == 1;
+    });
+  }
+
   std::optional<std::string> Replay(int week, long long id) override {
     return Run([&](Connection& c) -> std::optional<std::string> {
       sqlite3_stmt* s = c.Prepare("SELECT replay FROM records WHERE week = ?1 AND id = ?2");
@@ -268,18 +302,41 @@ class SqliteStore final : public Store {
   }
 
  private:
+  static constexpr const char* kFindByReplay =
+      "SELECT id, account, score, level, lives FROM records WHERE week = ?1 AND replay_hash = ?2";
+  static constexpr const char* kFindByGame =
+      "SELECT id, account, score, level, lives FROM records WHERE week = ?1 AND game_hash = ?2";
+
   static std::optional<Stored> Find(Connection& c, int week, const std::string& replayHash, long long account) {
-    sqlite3_stmt* s = c.Prepare("SELECT id, account, score FROM records WHERE week = ?1 AND replay_hash = ?2");
+    return FindBy(c, kFindByReplay, week, replayHash, account);
+  }
+  static std::optional<Stored> FindBy(Connection& c, const char* sql, int week, const std::string& hash,
+                                      long long account) {
+    if (hash.empty()) return std::nullopt;
+    sqlite3_stmt* s = c.Prepare(sql);
     sqlite3_bind_int(s, 1, week);
-    BindBlob(s, 2, replayHash);
+    BindBlob(s, 2, hash);
     if (!c.Step(s)) return std::nullopt;
     Stored stored;
     stored.id = sqlite3_column_int64(s, 0);
     stored.outcome = sqlite3_column_int64(s, 1) == account ? Stored::AlreadyThere : Stored::OtherAccount;
-    const long long score = sqlite3_column_int64(s, 2);
+    stored.score = sqlite3_column_int64(s, 2);
+    stored.level = sqlite3_column_int64(s, 3);
+    stored.lives = sqlite3_column_int64(s, 4);
     sqlite3_reset(s);
-    stored.rank = Rank(c, week, score, stored.id);
+    stored.rank = Rank(c, week, stored.score, stored.id);
     return stored;
+  }
+
+  // A file made before records kept their game's value gets the column
+  // (NULL in its old records) and the index that keeps one record a game.
+  static void AddGameColumn(Connection& c) {
+    bool has = false;
+    sqlite3_stmt* s = c.Prepare("SELECT 1 FROM pragma_table_info('records') WHERE name = 'game_hash'");
+    has = c.Step(s);
+    c.ResetUsed();
+    if (!has) c.Exec("ALTER TABLE records ADD COLUMN game_hash BLOB");
+    c.Exec(kGameIndex);
   }
 
   ConnectionPool<Connection> pool_;
