@@ -201,14 +201,16 @@ Response Service::Table(const Request& request, const Route& route) {
     const auto it = pageCache_.find(key);
     if (it != pageCache_.end() && it->second.generation == generation) {
       Response response;
-      response.body = it->second.body;
+      response.shared = it->second.body;
       return response;
     }
   }
-  Response response = JsonResponse(200, PageJson(route.week, store_.Table(route.week, offset, limit)));
+  Response response;
+  response.shared =
+      std::make_shared<const std::string>(PageJson(route.week, store_.Table(route.week, offset, limit)).dump());
   std::lock_guard lock(cacheMutex_);
   if (pageCache_.size() >= 4096) pageCache_.clear();
-  pageCache_[key] = {generation, response.body};
+  pageCache_[key] = {generation, response.shared};
   return response;
 }
 

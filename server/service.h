@@ -28,6 +28,9 @@ struct Request {
 struct Response {
   int status = 200;
   std::string body;
+  // A body kept elsewhere (a table page kept between writes) that the
+  // answer shares instead of copying; body is empty then.
+  std::shared_ptr<const std::string> shared;
   std::string contentType = "application/json";
   std::vector<std::pair<std::string, std::string>> headers;
 };
@@ -72,7 +75,7 @@ class Service {
   // generation holds: the bulk of the traffic costs no query.
   struct CachedPage {
     uint64_t generation;
-    std::string body;
+    std::shared_ptr<const std::string> body;
   };
   std::mutex cacheMutex_;
   std::unordered_map<std::string, CachedPage> pageCache_;

@@ -4,7 +4,11 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "server/connection_pool.h"
@@ -136,6 +140,7 @@ class SqliteStore final : public Store {
     AddGameColumn(*first);
     pool_.Add(std::move(first));
     for (int i = 1; i < 8; ++i) pool_.Add(std::make_unique<Connection>(path));
+    watcher_ = std::make_unique<Connection>(path);
   }
 
   // Every call takes a connection of the pool for its duration.
@@ -229,7 +234,7 @@ class SqliteStore final : public Store {
         stored = *there;
       }
       transaction.Commit();
-      if (stored.outcome == Stored::Added) ++generation_;
+      if (stored.outcome == Stored::Added) own_.fetch_add(1, std::memory_order_acq_rel);
       return stored;
     });
   }
@@ -266,7 +271,26 @@ class SqliteStore final : public Store {
     });
   }
 
-  uint64_t Generation() override { return generation_; }
+  // This process's records move it at once. Another server's commits to
+  // the same file move the watcher's data_version (it never writes itself),
+  // which is asked at most once a millisecond: a PRAGMA per fetch took a
+  // fifth of the fetches' CPU (its file locks, an fstat), so a page may be
+  // that long behind another process's record, never behind this one's.
+  uint64_t Generation() override {
+    const int64_t now = MicrosNow();
+    if (now - checkedAt_.load(std::memory_order_acquire) >= kRecheckMicros) {
+      std::unique_lock lock(watcherMutex_, std::try_to_lock);
+      if (lock.owns_lock()) {
+        sqlite3_stmt* s = watcher_->Prepare("PRAGMA data_version");
+        const uint64_t version = watcher_->Step(s) ? static_cast<uint64_t>(sqlite3_column_int64(s, 0)) : 0;
+        watcher_->ResetUsed();
+        version_.store(version, std::memory_order_release);
+        // The time before the question: every commit up to then is counted.
+        checkedAt_.store(now, std::memory_order_release);
+      }
+    }
+    return (own_.load(std::memory_order_acquire) << 32) ^ version_.load(std::memory_order_acquire);
+  }
 
   std::vector<RecordWithoutGame> RecordsWithoutGame(long long afterId, int limit) override {
     return Run([&](Connection& c) {
@@ -340,7 +364,16 @@ class SqliteStore final : public Store {
   }
 
   ConnectionPool<Connection> pool_;
-  std::atomic<uint64_t> generation_{0};
+  static constexpr int64_t kRecheckMicros = 1000;
+  static int64_t MicrosNow() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  std::atomic<uint64_t> own_{0};       // records this process added
+  std::atomic<uint64_t> version_{0};   // the watcher's data_version when last asked
+  std::atomic<int64_t> checkedAt_{INT64_MIN / 2};
+  std::mutex watcherMutex_;
+  std::unique_ptr<Connection> watcher_;   // only asks data_version
 };
 }  // namespace
 

@@ -87,9 +87,10 @@ class Store {
   virtual long long RankOfName(int week, const std::string& name) = 0;
   virtual std::optional<std::string> Replay(int week, long long id) = 0;
   // Changes whenever a table may have changed: a page read under one value
-  // may be served again while it holds. SQLite's file has one server, which
-  // counts its own writes; PostgreSQL's tables are written by other
-  // processes too, so there it also moves on every second.
+  // may be served again while it holds. It moves at once with this
+  // process's records; with another process's on the same table within a
+  // short bound: a millisecond on SQLite (PRAGMA data_version), a second on
+  // PostgreSQL.
   virtual uint64_t Generation() = 0;
 };
 

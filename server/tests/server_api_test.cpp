@@ -460,6 +460,34 @@ TEST_F(ServerKilled, EveryAnsweredRecordSurvivesOnce) {
   EXPECT_EQ(Table()["total"], static_cast<long long>(runs.size())) << "each record once";
 }
 
+// Two server processes on one table (SQLite's file, or PostgreSQL's
+// database): the table pages one keeps between writes never hide a record
+// the other stored. SQLite's are dropped at the other's commit; PostgreSQL's
+// are kept a second at most.
+TEST_F(ServerApi, PagesKeptBetweenWritesSeeTheOtherProcessesRecords) {
+  ServerProcess second(postgres.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--postgres", postgres},
+                       server.Folder());
+  ASSERT_TRUE(second.Start()) << second.Log();
+  const std::string other = second.Url();
+  const std::string tess = Account("ptess01");
+  const auto total = [](const std::string& url) {
+    return Body(Get(url + "/v1/weeks/264/scores"))["total"].get<long long>();
+  };
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(total(other), 0);   // the empty page kept there
+
+  for (size_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(Submit(tess, "Tess", Demos()[i]).status, 201);
+    long long seen = total(other);
+    // PostgreSQL: within its second (and a margin for a loaded machine).
+    for (int wait = 0; !postgres.empty() && seen != static_cast<long long>(i + 1) && wait < 30; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      seen = total(other);
+    }
+    EXPECT_EQ(seen, static_cast<long long>(i + 1)) << "the other process's page after record " << i;
+    EXPECT_EQ(total(base), static_cast<long long>(i + 1));
+  }
+}
+
 // Two server processes on one PostgreSQL database, as behind a load
 // balancer: a session made by one is good at the other, and the same record
 // sent to both at once is stored once.
