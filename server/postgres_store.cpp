@@ -5,6 +5,8 @@
 // same moment.
 #include <libpq-fe.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include <atomic>
@@ -29,6 +31,9 @@ CREATE TABLE IF NOT EXISTS records(
   submitted BIGINT NOT NULL, UNIQUE(week, replay_hash));
 ALTER TABLE records ADD COLUMN IF NOT EXISTS game_hash BYTEA;
 CREATE UNIQUE INDEX IF NOT EXISTS records_by_game ON records(week, game_hash);
+CREATE TABLE IF NOT EXISTS login_limits(
+  key TEXT PRIMARY KEY, level DOUBLE PRECISION NOT NULL, updated DOUBLE PRECISION NOT NULL);
+CREATE INDEX IF NOT EXISTS login_limits_by_time ON login_limits(updated);
 CREATE INDEX IF NOT EXISTS records_by_rank ON records(week, score DESC, id);
 CREATE INDEX IF NOT EXISTS records_by_name ON records(week, name, score DESC, id);
 )";
@@ -46,6 +51,11 @@ struct Param {
 };
 Param Text(std::string value) { return {std::move(value), false}; }
 Param Number(long long value) { return {std::to_string(value), false}; }
+Param Real(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return {text, false};
+}
 Param Bytes(std::string value) { return {std::move(value), true}; }
 // Bytes, or NULL for none.
 Param BytesOrNull(std::string value) {
@@ -223,6 +233,26 @@ class PostgresStore final : public Store {
           {Number(week), Text(name)});
       if (PQntuples(r.get()) == 0) return 0;
       return Rank(c, week, Number(r, 0, 0), Number(r, 0, 1));
+    });
+  }
+
+  bool LoginAllowed(const std::string& key, double burst, double perSecond, double now) override {
+    return pool_.With([&](Connection& c) {
+      const Result r = c.Exec(
+          "SELECT LEAST($2::float8, level + ($3::float8 - updated) * $4::float8) FROM login_limits WHERE key = $1",
+          {Text(key), Real(burst), Real(now), Real(perSecond)});
+      return PQntuples(r.get()) == 0 || std::strtod(PQgetvalue(r.get(), 0, 0), nullptr) >= 1;
+    });
+  }
+
+  void LoginFailed(const std::string& key, double burst, double perSecond, double now) override {
+    pool_.With([&](Connection& c) {
+      c.Exec("INSERT INTO login_limits(key, level, updated) VALUES($1, $2::float8 - 1, $3::float8) "
+             "ON CONFLICT(key) DO UPDATE SET "
+             "level = LEAST($2::float8, login_limits.level + ($3::float8 - login_limits.updated) * $4::float8) - 1, "
+             "updated = $3::float8",
+             {Text(key), Real(burst), Real(now), Real(perSecond)});
+      c.Exec("DELETE FROM login_limits WHERE updated < $1::float8", {Real(now - (burst + 1) / perSecond)});
     });
   }
 

@@ -1,6 +1,7 @@
 #include "server/service.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,10 @@ namespace {
 using nlohmann::json;
 
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+// The wall clock, which every server process on the database shares.
+double NowSeconds() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 Response JsonResponse(int status, const json& value) {
   Response response;
@@ -48,8 +53,6 @@ Service::Service(Store& store, ReplayChecks& checks, ServiceOptions options)
       checks_(checks),
       options_(std::move(options)),
       addressWrites_(options_.addressBurst, options_.addressPerSecond),
-      failedLogins_(options_.failedLoginBurst, options_.failedLoginPerSecond),
-      failedLoginsByAddress_(options_.failedLoginBurst * 3, options_.failedLoginPerSecond * 3),
       submissions_(options_.submitBurst, options_.submitPerSecond) {}
 
 bool Service::Slow(const Route& route) {
@@ -124,12 +127,18 @@ Response Service::CreateSession(const Request& request) {
   if (!ReadCredentials(request.body, credentials, error)) return ErrorResponse(400, error);
   // An account or an address that gave many wrong secrets is refused before
   // the secret is even looked at, so guessing costs the guesser time, not us.
-  if (!failedLogins_.HasAllowance(credentials.name) || !failedLoginsByAddress_.HasAllowance(request.address))
+  // Counted in the database: every server process on it shares them.
+  const double clock = NowSeconds();
+  const std::string byName = "name:" + credentials.name, byAddress = "address:" + request.address;
+  const double nameBurst = options_.failedLoginBurst, namePerSecond = options_.failedLoginPerSecond;
+  const double addressBurst = nameBurst * 3, addressPerSecond = namePerSecond * 3;
+  if (!store_.LoginAllowed(byName, nameBurst, namePerSecond, clock) ||
+      !store_.LoginAllowed(byAddress, addressBurst, addressPerSecond, clock))
     return ErrorResponse(429, "Too many wrong secrets: try again later");
   const std::optional<Account> account = store_.FindAccount(credentials.name);
   if (!account || !SecretMatches(credentials.secret, account->secretHash)) {
-    failedLogins_.Take(credentials.name);
-    failedLoginsByAddress_.Take(request.address);
+    store_.LoginFailed(byName, nameBurst, namePerSecond, clock);
+    store_.LoginFailed(byAddress, addressBurst, addressPerSecond, clock);
     return ErrorResponse(401, "Wrong account name or secret");
   }
   const std::string token = NewToken();

@@ -40,7 +40,8 @@ struct ServiceOptions {
   int sessionSeconds = 24 * 3600;
   // Per address: requests that write (accounts, sessions, submissions).
   double addressBurst = 60, addressPerSecond = 10;
-  // Per account name: wrong secrets before the account is refused for a while.
+  // Per account name (and three times as many per address): wrong secrets
+  // before it is refused for a while, counted in the database.
   double failedLoginBurst = 10, failedLoginPerSecond = 0.1;
   // Per account: submissions.
   double submitBurst = 30, submitPerSecond = 1;
@@ -70,7 +71,8 @@ class Service {
   Store& store_;
   ReplayChecks& checks_;
   const ServiceOptions options_;
-  RateLimit addressWrites_, failedLogins_, failedLoginsByAddress_, submissions_;
+  // Per process; the wrong secrets are counted in the store, shared.
+  RateLimit addressWrites_, submissions_;
   // Table pages as sent, by week, offset and limit, while the store's
   // generation holds: the bulk of the traffic costs no query.
   struct CachedPage {

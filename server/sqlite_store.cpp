@@ -26,6 +26,8 @@ CREATE TABLE IF NOT EXISTS records(
   account INTEGER NOT NULL REFERENCES accounts(id), name TEXT NOT NULL, score INTEGER NOT NULL,
   level INTEGER NOT NULL, lives INTEGER NOT NULL, timestamp TEXT NOT NULL, replay TEXT NOT NULL,
   submitted INTEGER NOT NULL, game_hash BLOB, UNIQUE(week, replay_hash));
+CREATE TABLE IF NOT EXISTS login_limits(key TEXT PRIMARY KEY, level REAL NOT NULL, updated REAL NOT NULL);
+CREATE INDEX IF NOT EXISTS login_limits_by_time ON login_limits(updated);
 CREATE INDEX IF NOT EXISTS records_by_rank ON records(week, score DESC, id);
 CREATE INDEX IF NOT EXISTS records_by_name ON records(week, name, score DESC, id);
 )";
@@ -290,6 +292,34 @@ class SqliteStore final : public Store {
       }
     }
     return (own_.load(std::memory_order_acquire) << 32) ^ version_.load(std::memory_order_acquire);
+  }
+
+  bool LoginAllowed(const std::string& key, double burst, double perSecond, double now) override {
+    return Run([&](Connection& c) {
+      sqlite3_stmt* s = c.Prepare("SELECT MIN(?2, level + (?3 - updated) * ?4) FROM login_limits WHERE key = ?1");
+      BindText(s, 1, key);
+      sqlite3_bind_double(s, 2, burst);
+      sqlite3_bind_double(s, 3, now);
+      sqlite3_bind_double(s, 4, perSecond);
+      return !c.Step(s) || sqlite3_column_double(s, 0) >= 1;
+    });
+  }
+
+  void LoginFailed(const std::string& key, double burst, double perSecond, double now) override {
+    Run([&](Connection& c) {
+      sqlite3_stmt* s = c.Prepare(
+          "INSERT INTO login_limits(key, level, updated) VALUES(?1, ?2 - 1, ?3) ON CONFLICT(key) DO UPDATE SET "
+          "level = MIN(?2, level + (?3 - updated) * ?4) - 1, updated = ?3");
+      BindText(s, 1, key);
+      sqlite3_bind_double(s, 2, burst);
+      sqlite3_bind_double(s, 3, now);
+      sqlite3_bind_double(s, 4, perSecond);
+      c.Step(s);
+      // Buckets refilled long since are forgotten.
+      s = c.Prepare("DELETE FROM login_limits WHERE updated < ?1");
+      sqlite3_bind_double(s, 1, now - (burst + 1) / perSecond);
+      c.Step(s);
+    });
   }
 
   std::vector<RecordWithoutGame> RecordsWithoutGame(long long afterId, int limit) override {

@@ -82,6 +82,12 @@ class Store {
   // already has it (the same game kept twice back then; both stay listed).
   virtual std::vector<RecordWithoutGame> RecordsWithoutGame(long long afterId, int limit) = 0;
   virtual bool SetGameHash(long long id, const std::string& gameHash) = 0;
+  // Wrong secrets, counted in the database so that every server process on
+  // it shares the allowance: a token bucket per key (an account name, an
+  // address) of `burst`, refilled at `perSecond`; now in seconds (any
+  // steady clock every process shares: the wall clock).
+  virtual bool LoginAllowed(const std::string& key, double burst, double perSecond, double now) = 0;
+  virtual void LoginFailed(const std::string& key, double burst, double perSecond, double now) = 0;
   virtual TablePage Table(int week, long long offset, int limit) = 0;
   // The rank of the best record of that name, 0 when it has none.
   virtual long long RankOfName(int week, const std::string& name) = 0;

@@ -368,6 +368,26 @@ TEST_F(ServerApi, WrongSecretsRepeatedAre429) {
   EXPECT_EQ(Post(base + "/v1/sessions", json{{"name", "ptess01"}, {"secret", kSecret}}.dump()).status, 429);
 }
 
+// Two server processes on one table share the wrong secrets' allowance
+// (10 at once per account name): sent to each in turn, the guesses are
+// refused once the two together have had it, not twice as many.
+TEST_F(ServerApi, WrongSecretsAreCountedAcrossProcesses) {
+  ServerProcess second(postgres.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--postgres", postgres},
+                       server.Folder());
+  ASSERT_TRUE(second.Start()) << second.Log();
+  ASSERT_EQ(CreateAccount(base, "ptess01", kSecret), 201);
+  const std::vector<std::string> servers = {base, second.Url()};
+  std::vector<long> statuses;
+  for (int i = 0; i < 16; ++i)
+    statuses.push_back(
+        Post(servers[i % 2] + "/v1/sessions", json{{"name", "ptess01"}, {"secret", kOtherSecret}}.dump()).status);
+  const long refused = std::count(statuses.begin(), statuses.end(), 429);
+  EXPECT_GE(refused, 3) << "16 wrong secrets over two processes; the allowance is 10 in all";
+  EXPECT_EQ(statuses.back(), 429);
+  for (const std::string& url : servers)
+    EXPECT_EQ(Post(url + "/v1/sessions", json{{"name", "ptess01"}, {"secret", kSecret}}.dump()).status, 429) << url;
+}
+
 TEST_F(ServerApi, CorsOnlyForAllowedOrigins) {
   Reply reply = Get(base + "/v1/health", {"Origin: http://allowed.example"});
   EXPECT_EQ(reply.headers["access-control-allow-origin"], "http://allowed.example");
