@@ -35,9 +35,10 @@ import sqlite3, sys, hashlib, random
 db = sqlite3.connect(sys.argv[1])
 db.execute("INSERT INTO accounts(name, secret_hash, created) VALUES('pbench', 'x', 0)")
 rows = [(264, hashlib.sha256(str(i).encode()).digest(), 1, "Player %d" % (i % 500), random.randint(0, 100000),
-         random.randint(1, 30), 3, "20261213", "1 -\n", 0) for i in range(10000)]
+         random.randint(1, 30), 3, "20261213", "1 -\n", 0, hashlib.sha256(b"game %d" % i).digest())
+        for i in range(10000)]
 db.executemany("INSERT INTO records(week, replay_hash, account, name, score, level, lives, timestamp, replay, "
-               "submitted) VALUES(?,?,?,?,?,?,?,?,?,?)", rows)
+               "submitted, game_hash) VALUES(?,?,?,?,?,?,?,?,?,?,?)", rows)
 db.commit()
 PY
 

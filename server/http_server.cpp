@@ -80,8 +80,18 @@ Request MakeRequest(const Exchange& exchange) {
 
 MHD_Result Send(MHD_Connection* connection, Exchange& exchange, const Response& answer) {
   exchange.status = answer.status;
-  MHD_Response* response =
-      MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()), MHD_RESPMEM_MUST_COPY);
+  MHD_Response* response = nullptr;
+  if (answer.shared) {
+    // The kept page itself, held until libmicrohttpd has sent it.
+    auto* held = new std::shared_ptr<const std::string>(answer.shared);
+    response = MHD_create_response_from_buffer_with_free_callback_cls(
+        (*held)->size(), const_cast<char*>((*held)->data()),
+        [](void* cls) { delete static_cast<std::shared_ptr<const std::string>*>(cls); }, held);
+    if (!response) delete held;
+  } else {
+    response = MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()),
+                                               MHD_RESPMEM_MUST_COPY);
+  }
   if (!response) return MHD_NO;
   if (!answer.contentType.empty()) MHD_add_response_header(response, "Content-Type", answer.contentType.c_str());
   for (const auto& [name, value] : answer.headers) MHD_add_response_header(response, name.c_str(), value.c_str());
@@ -200,6 +210,7 @@ bool HttpServer::Start() {
       MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(options_.eventThreads),
       MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(options_.idleTimeoutSeconds),
       MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(options_.maxConnections),
+      MHD_OPTION_CONNECTION_MEMORY_LIMIT, options_.connectionMemory,
       MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(options_.maxPerAddress),
       MHD_OPTION_NOTIFY_COMPLETED, &HttpCallbacks::Completed, this,
       MHD_OPTION_UNESCAPE_CALLBACK, &KeepEscapes, nullptr,

@@ -21,6 +21,10 @@ struct HttpOptions {
   int idleTimeoutSeconds = 30; // a connection that sends nothing for this long is closed
   int maxConnections = 4000;
   int maxPerAddress = 0;       // 0: no limit per address
+  // Each connection's buffer (request line, headers, the answer's head),
+  // which libmicrohttpd clears between keep-alive requests: its default of
+  // 32 KB made that clearing the biggest cost of a table fetch of our own.
+  size_t connectionMemory = 16 * 1024;
 };
 
 class HttpServer {

@@ -126,6 +126,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   ReplayChecks checks(checkers, checkLimits);
+  try {
+    if (const int filled = FillGameHashes(*store, checks))
+      LogLine("pogwin-scores: " + std::to_string(filled) + " older records given their game's value");
+  } catch (const StoreError& error) {
+    LogLine(std::string("pogwin-scores: cannot read the score table: ") + error.what());
+    return 1;
+  }
   Service service(*store, checks, serviceOptions);
   WorkQueue work(workers, 1000);
   HttpOptions httpOptions;

@@ -1,9 +1,12 @@
 // The tables in PostgreSQL, through libpq: several server processes, on one
 // machine or many, share them. Every value goes as a bound parameter; a
-// record is added in one transaction whose UNIQUE(week, replay_hash) keeps
-// it once however many processes take it at the same moment.
+// record is added in one transaction whose UNIQUE(week, replay_hash) and
+// UNIQUE(week, game_hash) keep it once however many processes take it at the
+// same moment.
 #include <libpq-fe.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include <atomic>
@@ -26,6 +29,11 @@ CREATE TABLE IF NOT EXISTS records(
   account BIGINT NOT NULL REFERENCES accounts(id), name TEXT NOT NULL, score BIGINT NOT NULL,
   level BIGINT NOT NULL, lives BIGINT NOT NULL, timestamp TEXT NOT NULL, replay TEXT NOT NULL,
   submitted BIGINT NOT NULL, UNIQUE(week, replay_hash));
+ALTER TABLE records ADD COLUMN IF NOT EXISTS game_hash BYTEA;
+CREATE UNIQUE INDEX IF NOT EXISTS records_by_game ON records(week, game_hash);
+CREATE TABLE IF NOT EXISTS login_limits(
+  key TEXT PRIMARY KEY, level DOUBLE PRECISION NOT NULL, updated DOUBLE PRECISION NOT NULL);
+CREATE INDEX IF NOT EXISTS login_limits_by_time ON login_limits(updated);
 CREATE INDEX IF NOT EXISTS records_by_rank ON records(week, score DESC, id);
 CREATE INDEX IF NOT EXISTS records_by_name ON records(week, name, score DESC, id);
 )";
@@ -35,14 +43,25 @@ constexpr const char* kRankSql =
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
-// A parameter: text, or bytes sent as binary (the hashes).
+// A parameter: text, or bytes sent as binary (the hashes), or NULL.
 struct Param {
   std::string value;
   bool binary = false;
+  bool null = false;
 };
 Param Text(std::string value) { return {std::move(value), false}; }
 Param Number(long long value) { return {std::to_string(value), false}; }
+Param Real(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return {text, false};
+}
 Param Bytes(std::string value) { return {std::move(value), true}; }
+// Bytes, or NULL for none.
+Param BytesOrNull(std::string value) {
+  const bool none = value.empty();
+  return {std::move(value), true, none};
+}
 
 class Connection {
  public:
@@ -66,7 +85,7 @@ class Connection {
     std::vector<const char*> values;
     std::vector<int> lengths, formats;
     for (const Param& p : params) {
-      values.push_back(p.value.data());
+      values.push_back(p.null ? nullptr : p.value.data());
       lengths.push_back(static_cast<int>(p.value.size()));
       formats.push_back(p.binary ? 1 : 0);
     }
@@ -168,17 +187,20 @@ class PostgresStore final : public Store {
     return pool_.With([&](Connection& c) {
       Transaction transaction(c);
       const Result r = c.Exec(
-          "INSERT INTO records(week, replay_hash, account, name, score, level, lives, timestamp, replay, submitted) "
-          "VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) ON CONFLICT(week, replay_hash) DO NOTHING RETURNING id",
+          "INSERT INTO records(week, replay_hash, account, name, score, level, lives, timestamp, replay, submitted, "
+          "game_hash) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) ON CONFLICT DO NOTHING RETURNING id",
           {Number(rec.week), Bytes(rec.replayHash), Number(rec.account), Text(rec.name), Number(rec.score),
-           Number(rec.level), Number(rec.lives), Text(rec.timestamp), Text(rec.replay), Number(now)});
+           Number(rec.level), Number(rec.lives), Text(rec.timestamp), Text(rec.replay), Number(now),
+           BytesOrNull(rec.gameHash)});
       Stored stored;
       if (PQntuples(r.get()) == 1) {
         stored.id = Number(r, 0, 0);
         stored.rank = Rank(c, rec.week, rec.score, stored.id);
+        stored.score = rec.score, stored.level = rec.level, stored.lives = rec.lives;
       } else {
         // Read committed: the row another process committed first is seen.
-        const std::optional<Stored> there = Find(c, rec.week, rec.replayHash, rec.account);
+        std::optional<Stored> there = FindBy(c, kFindByGame, rec.week, rec.gameHash, rec.account);
+        if (!there) there = Find(c, rec.week, rec.replayHash, rec.account);
         if (!there) throw StoreError("PostgreSQL: a record neither added nor there");
         stored = *there;
       }
@@ -214,6 +236,50 @@ class PostgresStore final : public Store {
     });
   }
 
+  bool LoginAllowed(const std::string& key, double burst, double perSecond, double now) override {
+    return pool_.With([&](Connection& c) {
+      const Result r = c.Exec(
+          "SELECT LEAST($2::float8, level + ($3::float8 - updated) * $4::float8) FROM login_limits WHERE key = $1",
+          {Text(key), Real(burst), Real(now), Real(perSecond)});
+      return PQntuples(r.get()) == 0 || std::strtod(PQgetvalue(r.get(), 0, 0), nullptr) >= 1;
+    });
+  }
+
+  void LoginFailed(const std::string& key, double burst, double perSecond, double now) override {
+    pool_.With([&](Connection& c) {
+      c.Exec("INSERT INTO login_limits(key, level, updated) VALUES($1, $2::float8 - 1, $3::float8) "
+             "ON CONFLICT(key) DO UPDATE SET "
+             "level = LEAST($2::float8, login_limits.level + ($3::float8 - login_limits.updated) * $4::float8) - 1, "
+             "updated = $3::float8",
+             {Text(key), Real(burst), Real(now), Real(perSecond)});
+      c.Exec("DELETE FROM login_limits WHERE updated < $1::float8", {Real(now - (burst + 1) / perSecond)});
+    });
+  }
+
+  std::vector<RecordWithoutGame> RecordsWithoutGame(long long afterId, int limit) override {
+    return pool_.With([&](Connection& c) {
+      std::vector<RecordWithoutGame> records;
+      const Result r = c.Exec(
+          "SELECT id, week, replay FROM records WHERE game_hash IS NULL AND id > $1 ORDER BY id LIMIT $2",
+          {Number(afterId), Number(limit)});
+      for (int row = 0; row < PQntuples(r.get()); ++row)
+        records.push_back({Number(r, row, 0), static_cast<int>(Number(r, row, 1)), TextOf(r, row, 2)});
+      return records;
+    });
+  }
+
+  bool SetGameHash(long long id, const std::string& gameHash) override {
+    return pool_.With([&](Connection& c) {
+      // The game there already (kept twice back then, or by another process
+      // filling in at the same moment): this record keeps NULL.
+      const Result r = c.Exec(
+          "UPDATE records SET game_hash = $1 WHERE id = $2 AND game_hash IS NULL AND NOT EXISTS "
+          "(SELECT 1 FROM records other WHERE other.week = records.week AND other.game_hash = $1) RETURNING id",
+          {Bytes(gameHash), Number(id)});
+      return PQntuples(r.get()) == 1;
+    });
+  }
+
   uint64_t Generation() override {
     return (generation_.load() << 40) ^ static_cast<uint64_t>(std::time(nullptr));
   }
@@ -227,14 +293,26 @@ class PostgresStore final : public Store {
   }
 
  private:
+  static constexpr const char* kFindByReplay =
+      "SELECT id, account, score, level, lives FROM records WHERE week = $1 AND replay_hash = $2";
+  static constexpr const char* kFindByGame =
+      "SELECT id, account, score, level, lives FROM records WHERE week = $1 AND game_hash = $2";
+
   static std::optional<Stored> Find(Connection& c, int week, const std::string& replayHash, long long account) {
-    const Result r = c.Exec("SELECT id, account, score FROM records WHERE week = $1 AND replay_hash = $2",
-                            {Number(week), Bytes(replayHash)});
+    return FindBy(c, kFindByReplay, week, replayHash, account);
+  }
+  static std::optional<Stored> FindBy(Connection& c, const char* sql, int week, const std::string& hash,
+                                      long long account) {
+    if (hash.empty()) return std::nullopt;
+    const Result r = c.Exec(sql, {Number(week), Bytes(hash)});
     if (PQntuples(r.get()) == 0) return std::nullopt;
     Stored stored;
     stored.id = Number(r, 0, 0);
     stored.outcome = Number(r, 0, 1) == account ? Stored::AlreadyThere : Stored::OtherAccount;
-    stored.rank = Rank(c, week, Number(r, 0, 2), stored.id);
+    stored.score = Number(r, 0, 2);
+    stored.level = Number(r, 0, 3);
+    stored.lives = Number(r, 0, 4);
+    stored.rank = Rank(c, week, stored.score, stored.id);
     return stored;
   }
 

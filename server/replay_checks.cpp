@@ -36,6 +36,23 @@ int ReplayFile(const std::string& replay) {
   return fd;
 }
 
+// 64 hex digits as the 32 bytes they spell; "" when they are not that.
+std::string HashOfHex(const std::string& hex) {
+  if (hex.size() != 64) return "";
+  std::string bytes;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    int value = 0;
+    for (size_t j = i; j < i + 2; ++j) {
+      const char c = hex[j];
+      const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+      if (digit < 0) return "";
+      value = value * 16 + digit;
+    }
+    bytes += static_cast<char>(value);
+  }
+  return bytes;
+}
+
 void Limit(int resource, rlim_t value) {
   const rlimit limit{value, value};
   setrlimit(resource, &limit);
@@ -50,6 +67,18 @@ bool ReplayChecks::HasChecker(int week) const { return access(CheckerPath(week).
 
 CheckResult ReplayChecks::Check(int week, const std::string& replay, long long score, long long level,
                                 long long lives) {
+  return Queued(week, replay, {std::to_string(score), std::to_string(level), std::to_string(lives)});
+}
+
+CheckResult ReplayChecks::Game(int week, const std::string& replay) {
+  CheckResult result = Queued(week, replay, {"--game"});
+  // Alone on its line, the value is the first line here.
+  if (result.outcome == CheckResult::Matches) result.game = HashOfHex(result.detail);
+  if (result.outcome == CheckResult::Matches && result.game.empty()) result = {CheckResult::Failed, "no game value"};
+  return result;
+}
+
+CheckResult ReplayChecks::Queued(int week, const std::string& replay, const std::vector<std::string>& arguments) {
   const std::string path = CheckerPath(week);
   if (access(path.c_str(), X_OK) != 0) return {CheckResult::NoChecker, "no checker program"};
   {
@@ -57,7 +86,7 @@ CheckResult ReplayChecks::Check(int week, const std::string& replay, long long s
     free_.wait(lock, [&] { return running_ < limits_.concurrent; });
     ++running_;
   }
-  CheckResult result = Run(path, replay, score, level, lives);
+  CheckResult result = Run(path, replay, arguments);
   {
     std::lock_guard lock(mutex_);
     --running_;
@@ -66,8 +95,8 @@ CheckResult ReplayChecks::Check(int week, const std::string& replay, long long s
   return result;
 }
 
-CheckResult ReplayChecks::Run(const std::string& path, const std::string& replay, long long score, long long level,
-                              long long lives) {
+CheckResult ReplayChecks::Run(const std::string& path, const std::string& replay,
+                              const std::vector<std::string>& arguments) {
   const int input = ReplayFile(replay);
   if (input < 0) return {CheckResult::Failed, "cannot hold the replay for the check"};
   int output[2];
@@ -77,10 +106,9 @@ CheckResult ReplayChecks::Run(const std::string& path, const std::string& replay
   }
   // Everything the child needs is made before the fork: after it only
   // async-signal-safe calls.
-  const std::string scoreText = std::to_string(score), levelText = std::to_string(level),
-                    livesText = std::to_string(lives);
-  std::vector<char*> argv = {const_cast<char*>(path.c_str()), const_cast<char*>(scoreText.c_str()),
-                             const_cast<char*>(levelText.c_str()), const_cast<char*>(livesText.c_str()), nullptr};
+  std::vector<char*> argv = {const_cast<char*>(path.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   char* envp[] = {const_cast<char*>("SDL_AUDIODRIVER=dummy"), const_cast<char*>("SDL_VIDEODRIVER=dummy"), nullptr};
   const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
   const rlim_t cpu = static_cast<rlim_t>(limits_.cpuSeconds), memory = static_cast<rlim_t>(limits_.memoryBytes);
@@ -136,14 +164,21 @@ CheckResult ReplayChecks::Run(const std::string& path, const std::string& replay
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (const size_t end = said.find('\n'); end != std::string::npos) said.resize(end);
+  // The verdict's line, then "Game HEX" when the replay ran.
+  std::string game;
+  if (const size_t end = said.find('\n'); end != std::string::npos) {
+    const std::string rest = said.substr(end + 1);
+    const std::string prefix = "Game ";
+    if (rest.compare(0, prefix.size(), prefix) == 0) game = HashOfHex(rest.substr(prefix.size(), rest.find('\n') - prefix.size()));
+    said.resize(end);
+  }
 
   if (killed || !WIFEXITED(status))
     return {CheckResult::Differs, "the re-simulation did not finish within its limits"};
   switch (WEXITSTATUS(status)) {
-    case 0: return {CheckResult::Matches, said};
+    case 0: return {CheckResult::Matches, said, game};
     case 1:
-    case 2: return {CheckResult::Differs, said};
+    case 2: return {CheckResult::Differs, said, game};
     case 3: return {CheckResult::NoChecker, said};
     default: return {CheckResult::Failed, "the check could not run"};
   }

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace scores_server {
 
@@ -26,6 +27,12 @@ struct CheckResult {
     Failed,       // the check could not be run (the server's fault, not the replay's)
   } outcome = Failed;
   std::string detail;   // the checker's line, or why it failed
+  // The SHA-256 (32 bytes) of only what the re-simulation read, when the
+  // replay ran: one game, one value, whatever its comments say.
+  std::string game;
+
+  CheckResult() = default;
+  CheckResult(Outcome o, std::string d, std::string g = "") : outcome(o), detail(std::move(d)), game(std::move(g)) {}
 };
 
 class ReplayChecks {
@@ -34,11 +41,14 @@ class ReplayChecks {
   // Whether the week has a checker program in the folder.
   bool HasChecker(int week) const;
   CheckResult Check(int week, const std::string& replay, long long score, long long level, long long lives);
+  // Only the game's value of a replay (a record stored before it was kept):
+  // Matches with `game` set when the replay ran.
+  CheckResult Game(int week, const std::string& replay);
 
  private:
   std::string CheckerPath(int week) const;
-  CheckResult Run(const std::string& path, const std::string& replay, long long score, long long level,
-                  long long lives);
+  CheckResult Queued(int week, const std::string& replay, const std::vector<std::string>& arguments);
+  CheckResult Run(const std::string& path, const std::string& replay, const std::vector<std::string>& arguments);
 
   const std::string folder_;
   const CheckLimits limits_;

@@ -1,6 +1,7 @@
 #include "server/service.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,10 @@ namespace {
 using nlohmann::json;
 
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+// The wall clock, which every server process on the database shares.
+double NowSeconds() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 Response JsonResponse(int status, const json& value) {
   Response response;
@@ -48,8 +53,6 @@ Service::Service(Store& store, ReplayChecks& checks, ServiceOptions options)
       checks_(checks),
       options_(std::move(options)),
       addressWrites_(options_.addressBurst, options_.addressPerSecond),
-      failedLogins_(options_.failedLoginBurst, options_.failedLoginPerSecond),
-      failedLoginsByAddress_(options_.failedLoginBurst * 3, options_.failedLoginPerSecond * 3),
       submissions_(options_.submitBurst, options_.submitPerSecond) {}
 
 bool Service::Slow(const Route& route) {
@@ -124,12 +127,18 @@ Response Service::CreateSession(const Request& request) {
   if (!ReadCredentials(request.body, credentials, error)) return ErrorResponse(400, error);
   // An account or an address that gave many wrong secrets is refused before
   // the secret is even looked at, so guessing costs the guesser time, not us.
-  if (!failedLogins_.HasAllowance(credentials.name) || !failedLoginsByAddress_.HasAllowance(request.address))
+  // Counted in the database: every server process on it shares them.
+  const double clock = NowSeconds();
+  const std::string byName = "name:" + credentials.name, byAddress = "address:" + request.address;
+  const double nameBurst = options_.failedLoginBurst, namePerSecond = options_.failedLoginPerSecond;
+  const double addressBurst = nameBurst * 3, addressPerSecond = namePerSecond * 3;
+  if (!store_.LoginAllowed(byName, nameBurst, namePerSecond, clock) ||
+      !store_.LoginAllowed(byAddress, addressBurst, addressPerSecond, clock))
     return ErrorResponse(429, "Too many wrong secrets: try again later");
   const std::optional<Account> account = store_.FindAccount(credentials.name);
   if (!account || !SecretMatches(credentials.secret, account->secretHash)) {
-    failedLogins_.Take(credentials.name);
-    failedLoginsByAddress_.Take(request.address);
+    store_.LoginFailed(byName, nameBurst, namePerSecond, clock);
+    store_.LoginFailed(byAddress, addressBurst, addressPerSecond, clock);
     return ErrorResponse(401, "Wrong account name or secret");
   }
   const std::string token = NewToken();
@@ -150,17 +159,27 @@ Response Service::Submit(const Request& request, const Route& route) {
   if (!checks_.HasChecker(route.week)) return ErrorResponse(404, "No checker for this week");
 
   const std::string hash = Sha256(submission.replay);
-  const auto answer = [](const Stored& stored) {
+  const auto answer = [&submission](const Stored& stored) {
     if (stored.outcome == Stored::OtherAccount) return ErrorResponse(409, "This replay was sent by another account");
+    // The game there was proven to end where it says: another claim for it is forged.
+    if (stored.score != submission.score || stored.level != submission.level || stored.lives != submission.lives)
+      return JsonResponse(422, {{"error", "Replay differs"},
+                                {"detail", "this game is listed with " + std::to_string(stored.score) + " points, level " +
+                                               std::to_string(stored.level) + ", " + std::to_string(stored.lives) +
+                                               " lives"}});
     return JsonResponse(stored.outcome == Stored::Added ? 201 : 200, {{"rank", stored.rank}, {"id", stored.id}});
   };
-  // Sent again (an answer lost on the way): no second re-simulation.
+  // Sent again as it was (an answer lost on the way): no second
+  // re-simulation. The same game with other comments is found after its
+  // check, by what the check read (AddRecord).
   if (const std::optional<Stored> there = store_.FindRecord(route.week, hash, *account)) return answer(*there);
 
   const CheckResult check =
       checks_.Check(route.week, submission.replay, submission.score, submission.level, submission.lives);
   switch (check.outcome) {
-    case CheckResult::Matches: break;
+    case CheckResult::Matches:
+      if (check.game.empty()) return ErrorResponse(503, "The replay could not be checked: try again later");
+      break;
     case CheckResult::Differs: return JsonResponse(422, {{"error", "Replay differs"}, {"detail", check.detail}});
     case CheckResult::NoChecker: return ErrorResponse(404, "No checker for this week");
     case CheckResult::Failed: return ErrorResponse(503, "The replay could not be checked: try again later");
@@ -168,6 +187,7 @@ Response Service::Submit(const Request& request, const Route& route) {
   NewRecord record;
   record.week = route.week;
   record.replayHash = hash;
+  record.gameHash = check.game;
   record.account = *account;
   record.name = submission.name;
   record.score = submission.score;
@@ -190,14 +210,16 @@ Response Service::Table(const Request& request, const Route& route) {
     const auto it = pageCache_.find(key);
     if (it != pageCache_.end() && it->second.generation == generation) {
       Response response;
-      response.body = it->second.body;
+      response.shared = it->second.body;
       return response;
     }
   }
-  Response response = JsonResponse(200, PageJson(route.week, store_.Table(route.week, offset, limit)));
+  Response response;
+  response.shared =
+      std::make_shared<const std::string>(PageJson(route.week, store_.Table(route.week, offset, limit)).dump());
   std::lock_guard lock(cacheMutex_);
   if (pageCache_.size() >= 4096) pageCache_.clear();
-  pageCache_[key] = {generation, response.body};
+  pageCache_[key] = {generation, response.shared};
   return response;
 }
 
@@ -219,6 +241,25 @@ Response Service::Replay(const Route& route) {
   response.body = *replay;
   response.contentType = "text/plain; charset=utf-8";
   return response;
+}
+
+int FillGameHashes(Store& store, ReplayChecks& checks) {
+  int filled = 0;
+  long long after = 0;
+  for (;;) {
+    const std::vector<RecordWithoutGame> records = store.RecordsWithoutGame(after, 64);
+    if (records.empty()) return filled;
+    for (const RecordWithoutGame& record : records) {
+      after = record.id;
+      const CheckResult game = checks.Game(record.week, record.replay);
+      if (game.outcome != CheckResult::Matches) continue;   // no checker now, or a busy machine: next start
+      try {
+        if (store.SetGameHash(record.id, game.game)) ++filled;
+      } catch (const StoreError&) {
+        // Another process filled the same game in at this moment: it stays NULL.
+      }
+    }
+  }
 }
 
 }  // namespace scores_server

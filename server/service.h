@@ -28,6 +28,9 @@ struct Request {
 struct Response {
   int status = 200;
   std::string body;
+  // A body kept elsewhere (a table page kept between writes) that the
+  // answer shares instead of copying; body is empty then.
+  std::shared_ptr<const std::string> shared;
   std::string contentType = "application/json";
   std::vector<std::pair<std::string, std::string>> headers;
 };
@@ -37,7 +40,8 @@ struct ServiceOptions {
   int sessionSeconds = 24 * 3600;
   // Per address: requests that write (accounts, sessions, submissions).
   double addressBurst = 60, addressPerSecond = 10;
-  // Per account name: wrong secrets before the account is refused for a while.
+  // Per account name (and three times as many per address): wrong secrets
+  // before it is refused for a while, counted in the database.
   double failedLoginBurst = 10, failedLoginPerSecond = 0.1;
   // Per account: submissions.
   double submitBurst = 30, submitPerSecond = 1;
@@ -67,17 +71,25 @@ class Service {
   Store& store_;
   ReplayChecks& checks_;
   const ServiceOptions options_;
-  RateLimit addressWrites_, failedLogins_, failedLoginsByAddress_, submissions_;
+  // Per process; the wrong secrets are counted in the store, shared.
+  RateLimit addressWrites_, submissions_;
   // Table pages as sent, by week, offset and limit, while the store's
   // generation holds: the bulk of the traffic costs no query.
   struct CachedPage {
     uint64_t generation;
-    std::string body;
+    std::shared_ptr<const std::string> body;
   };
   std::mutex cacheMutex_;
   std::unordered_map<std::string, CachedPage> pageCache_;
 };
 
 Response ErrorResponse(int status, const std::string& text);
+
+// Records kept before each had its game's value (the SHA-256 of only what its
+// re-simulation read) get it from their week's checker, so the same game
+// with other comments is found as already there. Run at start-up, before
+// serving; the number filled in. A record whose game another record of its
+// week already has (kept twice back then) stays as it is: both listed.
+int FillGameHashes(Store& store, ReplayChecks& checks);
 
 }  // namespace scores_server

@@ -4,7 +4,11 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "server/connection_pool.h"
@@ -21,10 +25,16 @@ CREATE TABLE IF NOT EXISTS records(
   id INTEGER PRIMARY KEY AUTOINCREMENT, week INTEGER NOT NULL, replay_hash BLOB NOT NULL,
   account INTEGER NOT NULL REFERENCES accounts(id), name TEXT NOT NULL, score INTEGER NOT NULL,
   level INTEGER NOT NULL, lives INTEGER NOT NULL, timestamp TEXT NOT NULL, replay TEXT NOT NULL,
-  submitted INTEGER NOT NULL, UNIQUE(week, replay_hash));
+  submitted INTEGER NOT NULL, game_hash BLOB, UNIQUE(week, replay_hash));
+CREATE TABLE IF NOT EXISTS login_limits(key TEXT PRIMARY KEY, level REAL NOT NULL, updated REAL NOT NULL);
+CREATE INDEX IF NOT EXISTS login_limits_by_time ON login_limits(updated);
 CREATE INDEX IF NOT EXISTS records_by_rank ON records(week, score DESC, id);
 CREATE INDEX IF NOT EXISTS records_by_name ON records(week, name, score DESC, id);
 )";
+
+// One record per game: game_hash, added to files made before it was kept
+// (left NULL there until the server fills it in, FillGameHashes).
+constexpr const char* kGameIndex = "CREATE UNIQUE INDEX IF NOT EXISTS records_by_game ON records(week, game_hash)";
 
 // Rank: 1 + the records ahead (a higher score, or the same score sent earlier).
 constexpr const char* kRankSql =
@@ -129,8 +139,10 @@ class SqliteStore final : public Store {
   explicit SqliteStore(const std::string& path) {
     auto first = std::make_unique<Connection>(path);
     first->Exec(kSchema);
+    AddGameColumn(*first);
     pool_.Add(std::move(first));
     for (int i = 1; i < 8; ++i) pool_.Add(std::make_unique<Connection>(path));
+    watcher_ = std::make_unique<Connection>(path);
   }
 
   // Every call takes a connection of the pool for its duration.
@@ -197,8 +209,8 @@ class SqliteStore final : public Store {
     return Run([&](Connection& c) {
       Transaction transaction(c);
       sqlite3_stmt* s = c.Prepare(
-          "INSERT INTO records(week, replay_hash, account, name, score, level, lives, timestamp, replay, submitted) "
-          "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) ON CONFLICT(week, replay_hash) DO NOTHING");
+          "INSERT INTO records(week, replay_hash, account, name, score, level, lives, timestamp, replay, submitted, "
+          "game_hash) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) ON CONFLICT DO NOTHING");
       sqlite3_bind_int(s, 1, r.week);
       BindBlob(s, 2, r.replayHash);
       sqlite3_bind_int64(s, 3, r.account);
@@ -209,16 +221,22 @@ class SqliteStore final : public Store {
       BindText(s, 8, r.timestamp);
       BindText(s, 9, r.replay);
       sqlite3_bind_int64(s, 10, now);
+      if (r.gameHash.empty()) sqlite3_bind_null(s, 11);
+      else BindBlob(s, 11, r.gameHash);
       c.Step(s);
       Stored stored;
       if (sqlite3_changes(c.db()) == 1) {
         stored.id = sqlite3_last_insert_rowid(c.db());
         stored.rank = Rank(c, r.week, r.score, stored.id);
+        stored.score = r.score, stored.level = r.level, stored.lives = r.lives;
       } else {
-        stored = *Find(c, r.week, r.replayHash, r.account);
+        std::optional<Stored> there = FindBy(c, kFindByGame, r.week, r.gameHash, r.account);
+        if (!there) there = Find(c, r.week, r.replayHash, r.account);
+        if (!there) c.Fail("a record refused as already there is not");
+        stored = *there;
       }
       transaction.Commit();
-      if (stored.outcome == Stored::Added) ++generation_;
+      if (stored.outcome == Stored::Added) own_.fetch_add(1, std::memory_order_acq_rel);
       return stored;
     });
   }
@@ -255,7 +273,77 @@ class SqliteStore final : public Store {
     });
   }
 
-  uint64_t Generation() override { return generation_; }
+  // This process's records move it at once. Another server's commits to
+  // the same file move the watcher's data_version (it never writes itself),
+  // which is asked at most once a millisecond: a PRAGMA per fetch took a
+  // fifth of the fetches' CPU (its file locks, an fstat), so a page may be
+  // that long behind another process's record, never behind this one's.
+  uint64_t Generation() override {
+    const int64_t now = MicrosNow();
+    if (now - checkedAt_.load(std::memory_order_acquire) >= kRecheckMicros) {
+      std::unique_lock lock(watcherMutex_, std::try_to_lock);
+      if (lock.owns_lock()) {
+        sqlite3_stmt* s = watcher_->Prepare("PRAGMA data_version");
+        const uint64_t version = watcher_->Step(s) ? static_cast<uint64_t>(sqlite3_column_int64(s, 0)) : 0;
+        watcher_->ResetUsed();
+        version_.store(version, std::memory_order_release);
+        // The time before the question: every commit up to then is counted.
+        checkedAt_.store(now, std::memory_order_release);
+      }
+    }
+    return (own_.load(std::memory_order_acquire) << 32) ^ version_.load(std::memory_order_acquire);
+  }
+
+  bool LoginAllowed(const std::string& key, double burst, double perSecond, double now) override {
+    return Run([&](Connection& c) {
+      sqlite3_stmt* s = c.Prepare("SELECT MIN(?2, level + (?3 - updated) * ?4) FROM login_limits WHERE key = ?1");
+      BindText(s, 1, key);
+      sqlite3_bind_double(s, 2, burst);
+      sqlite3_bind_double(s, 3, now);
+      sqlite3_bind_double(s, 4, perSecond);
+      return !c.Step(s) || sqlite3_column_double(s, 0) >= 1;
+    });
+  }
+
+  void LoginFailed(const std::string& key, double burst, double perSecond, double now) override {
+    Run([&](Connection& c) {
+      sqlite3_stmt* s = c.Prepare(
+          "INSERT INTO login_limits(key, level, updated) VALUES(?1, ?2 - 1, ?3) ON CONFLICT(key) DO UPDATE SET "
+          "level = MIN(?2, level + (?3 - updated) * ?4) - 1, updated = ?3");
+      BindText(s, 1, key);
+      sqlite3_bind_double(s, 2, burst);
+      sqlite3_bind_double(s, 3, now);
+      sqlite3_bind_double(s, 4, perSecond);
+      c.Step(s);
+      // Buckets refilled long since are forgotten.
+      s = c.Prepare("DELETE FROM login_limits WHERE updated < ?1");
+      sqlite3_bind_double(s, 1, now - (burst + 1) / perSecond);
+      c.Step(s);
+    });
+  }
+
+  std::vector<RecordWithoutGame> RecordsWithoutGame(long long afterId, int limit) override {
+    return Run([&](Connection& c) {
+      std::vector<RecordWithoutGame> records;
+      sqlite3_stmt* s =
+          c.Prepare("SELECT id, week, replay FROM records WHERE game_hash IS NULL AND id > ?1 ORDER BY id LIMIT ?2");
+      sqlite3_bind_int64(s, 1, afterId);
+      sqlite3_bind_int(s, 2, limit);
+      while (c.Step(s))
+        records.push_back({sqlite3_column_int64(s, 0), sqlite3_column_int(s, 1), ColumnText(s, 2)});
+      return records;
+    });
+  }
+
+  bool SetGameHash(long long id, const std::string& gameHash) override {
+    return Run([&](Connection& c) {
+      sqlite3_stmt* s = c.Prepare("UPDATE OR IGNORE records SET game_hash = ?1 WHERE id = ?2 AND game_hash IS NULL");
+      BindBlob(s, 1, gameHash);
+      sqlite3_bind_int64(s, 2, id);
+      c.Step(s);
+      return sqlite3_changes(c.db()) == 1;
+    });
+  }
 
   std::optional<std::string> Replay(int week, long long id) override {
     return Run([&](Connection& c) -> std::optional<std::string> {
@@ -268,22 +356,54 @@ class SqliteStore final : public Store {
   }
 
  private:
+  static constexpr const char* kFindByReplay =
+      "SELECT id, account, score, level, lives FROM records WHERE week = ?1 AND replay_hash = ?2";
+  static constexpr const char* kFindByGame =
+      "SELECT id, account, score, level, lives FROM records WHERE week = ?1 AND game_hash = ?2";
+
   static std::optional<Stored> Find(Connection& c, int week, const std::string& replayHash, long long account) {
-    sqlite3_stmt* s = c.Prepare("SELECT id, account, score FROM records WHERE week = ?1 AND replay_hash = ?2");
+    return FindBy(c, kFindByReplay, week, replayHash, account);
+  }
+  static std::optional<Stored> FindBy(Connection& c, const char* sql, int week, const std::string& hash,
+                                      long long account) {
+    if (hash.empty()) return std::nullopt;
+    sqlite3_stmt* s = c.Prepare(sql);
     sqlite3_bind_int(s, 1, week);
-    BindBlob(s, 2, replayHash);
+    BindBlob(s, 2, hash);
     if (!c.Step(s)) return std::nullopt;
     Stored stored;
     stored.id = sqlite3_column_int64(s, 0);
     stored.outcome = sqlite3_column_int64(s, 1) == account ? Stored::AlreadyThere : Stored::OtherAccount;
-    const long long score = sqlite3_column_int64(s, 2);
+    stored.score = sqlite3_column_int64(s, 2);
+    stored.level = sqlite3_column_int64(s, 3);
+    stored.lives = sqlite3_column_int64(s, 4);
     sqlite3_reset(s);
-    stored.rank = Rank(c, week, score, stored.id);
+    stored.rank = Rank(c, week, stored.score, stored.id);
     return stored;
   }
 
+  // A file made before records kept their game's value gets the column
+  // (NULL in its old records) and the index that keeps one record a game.
+  static void AddGameColumn(Connection& c) {
+    bool has = false;
+    sqlite3_stmt* s = c.Prepare("SELECT 1 FROM pragma_table_info('records') WHERE name = 'game_hash'");
+    has = c.Step(s);
+    c.ResetUsed();
+    if (!has) c.Exec("ALTER TABLE records ADD COLUMN game_hash BLOB");
+    c.Exec(kGameIndex);
+  }
+
   ConnectionPool<Connection> pool_;
-  std::atomic<uint64_t> generation_{0};
+  static constexpr int64_t kRecheckMicros = 1000;
+  static int64_t MicrosNow() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  std::atomic<uint64_t> own_{0};       // records this process added
+  std::atomic<uint64_t> version_{0};   // the watcher's data_version when last asked
+  std::atomic<int64_t> checkedAt_{INT64_MIN / 2};
+  std::mutex watcherMutex_;
+  std::unique_ptr<Connection> watcher_;   // only asks data_version
 };
 }  // namespace
 

@@ -26,6 +26,12 @@ struct GameDescription {
   // nothing of the live game, the screen or the shared random numbers.
   std::string actionLetters;
   void (*resimulate)(RunCheck& check, size_t frames) = nullptr;
+  // What a stored run's re-simulation starts from beside its frames (its
+  // level, its seed), read as resimulate reads it, as one line of text: the
+  // score server tells one game from another by this and the frames stepped
+  // alone, whatever else the notes and comments say. Left out, every note
+  // counts (a comment line still does not).
+  std::string (*replayStart)(const InputScript& run) = nullptr;
   // Whether every record gets a replay of its game (saved with it, and
   // offered on the Hiscore page); a game without shows no replay line.
   bool keepsReplays = false;
@@ -59,6 +65,7 @@ extern std::string WindowTitle;
 extern void (*GameAssetLoader)();
 extern std::string GameActionLetters;   // the stored inputs' letters, "LRZJ"
 extern void (*GameResimulator)(RunCheck& check, size_t frames);
+extern std::string (*GameReplayStart)(const InputScript& run);
 extern bool GameKeepsReplays;
 extern bool GameUsesWords;
 extern bool GameWorldTable;
@@ -88,6 +95,13 @@ void HostGame(const GameDescription& game);
 // A stored run re-simulated whole at once (tools and tests): false when the
 // game cannot run it.
 bool ResimulateRun(const InputScript& run, RunOutcome& outcome);
+
+// A re-simulated run as only what its re-simulation read: the game's start
+// line (GameReplayStart) and the first `stepped` frames, run-length, in the
+// game's letters. Two replays of one game give the same text whatever their
+// comments, their other notes, their line endings or the way their runs are
+// split; one input or the start changed gives another.
+std::string ReplayGameText(const InputScript& run, size_t stepped);
 
 // The score server the world table talks to: POGWIN_SCORE_SERVER when set,
 // else the game's own, without a trailing '/'.

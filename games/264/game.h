@@ -18,6 +18,9 @@
 void ResimulateSlice(RunCheck& check, size_t frames);
 // The whole run headless at once, for tools and tests.
 bool ResimulateStoredRun(const InputScript& run, RunOutcome& outcome);
+// Where a run starts as its re-simulation reads it ("level 3 mode 0"; level
+// 0 when it names none that exists), for the score server's checker.
+std::string ReplayStart(const InputScript& run);
 
 // Development builds, after the rebuilt assets were reloaded: the level in
 // play laid out again from the new sheet, the player at its start.
@@ -39,6 +42,7 @@ inline GameDescription DescribeGame() {
   game.loadAssets = LoadGameAssets;
   game.actionLetters = ActionLetters;
   game.resimulate = ResimulateSlice;
+  game.replayStart = ReplayStart;
   game.keepsReplays = true;
   game.sourcesReloaded = RelayLevelInPlay;
   return game;

@@ -71,6 +71,10 @@ int StartOf(const InputScript& run) {
 }
 }  // namespace
 
+std::string ReplayStart(const InputScript& run) {
+  return "level " + std::to_string(StartOf(run)) + " mode " + std::to_string(NoteNumber(run, "Mode", 0));
+}
+
 uint32_t ActionMask(const HeldActions& held) {
   return (held.left ? 1u : 0u) | (held.right ? 2u : 0u) | (held.run ? 4u : 0u) | (held.jump ? 8u : 0u);
 }

@@ -23,6 +23,9 @@
 void ResimulateSlice(RunCheck& check, size_t frames);
 // The whole night headless at once, for tools, tests and the score server's checker.
 bool ResimulateStoredRun(const InputScript& run, RunOutcome& outcome);
+// The seed as the re-simulation reads it ("seed 42", "no seed"), for the
+// score server's checker (night_replay.cpp).
+std::string NightStart(const InputScript& run);
 
 // The letters of the actions in stored nights: left, right, dash.
 inline constexpr char ActionLetters[] = "LRZ";
@@ -40,6 +43,7 @@ inline GameDescription DescribeGame() {
   game.loadAssets = LoadGameAssets;
   game.actionLetters = ActionLetters;
   game.resimulate = ResimulateSlice;
+  game.replayStart = NightStart;
   game.keepsReplays = true;
   // The world table: records (with their replays) go to the score server,
   // which plays each replay again before it lists it.

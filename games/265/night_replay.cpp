@@ -62,6 +62,11 @@ bool SeedOfRun(const InputScript& run, uint64_t& seed) {
   return true;
 }
 
+std::string NightStart(const InputScript& run) {
+  uint64_t seed = 0;
+  return SeedOfRun(run, seed) ? "seed " + std::to_string(seed) : "no seed";
+}
+
 int EventPoints(const std::vector<NightEvent>& events) {
   int points = 0;
   for (const NightEvent& e : events)

@@ -22,6 +22,7 @@ inline GameDescription DescribeGame() {
   game.loadAssets = LoadGameAssets;
   game.actionLetters = kActionLetters;
   game.resimulate = ResimulateSlice;
+  game.replayStart = RoundStart;
   game.keepsReplays = true;
   game.usesWords = true;
   game.worldTable = true;

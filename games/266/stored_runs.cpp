@@ -96,3 +96,5 @@ void ResimulateSlice(RunCheck& check, size_t frames) {
   }
   live.Restore();
 }
+
+std::string RoundStart(const InputScript& run) { return "seed " + std::to_string(SeedOf(run)); }

@@ -16,3 +16,6 @@ void RecordRoundFrame(uint32_t pressed);
 InputScript RecordedRun();
 // A slice of a stored run's re-simulation (GameDescription::resimulate).
 void ResimulateSlice(RunCheck& check, size_t frames);
+// The round's seed as the re-simulation reads it ("seed 42"; 0 when none
+// reads): GameDescription::replayStart.
+std::string RoundStart(const InputScript& run);

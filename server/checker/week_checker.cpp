@@ -1,5 +1,6 @@
 // pogwin-check-<week> SCORE LEVEL LIVES < replay
 // pogwin-check-<week> --outcome < replay
+// pogwin-check-<week> --game < replay
 // The score server's proof of a record: re-simulates the replay text read
 // from stdin through this week's own headless step and says whether it ends
 // at the claimed score, level and lives. One line on stdout, and the exit
@@ -9,14 +10,20 @@
 //   2 "Replay damaged: ..." (not stored input of this game, or too large)
 //   3 "Cannot re-simulate: ..." (this week has no headless step, or its files are missing)
 //   4 usage
-// With --outcome it prints "SCORE LEVEL LIVES FRAMES" of the re-simulation
-// instead, FRAMES the frames stepped (tools, tests and benchmarks).
+// A replay that ran is followed by a second line, "Game HEX": the SHA-256 of
+// only what the re-simulation read (ReplayGameText: where it starts and the
+// frames stepped), the server's one copy of one game whatever the replay's
+// comments say. With --outcome it prints "SCORE LEVEL LIVES FRAMES" of the
+// re-simulation instead, FRAMES the frames stepped (tools, tests and
+// benchmarks); with --game only HEX.
 // The server runs it with CPU, memory and output limits; it writes no file.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+
+#include <sodium.h>
 
 #include "app/game_words.h"
 #include "app/program.h"
@@ -52,19 +59,33 @@ bool ReadStdin(size_t limit, std::string& text) {
   }
 }
 
-int Say(Verdict verdict, const std::string& line) {
+int Say(Verdict verdict, const std::string& line, const std::string& game = "") {
   std::printf("%s\n", line.c_str());
+  if (!game.empty()) std::printf("Game %s\n", game.c_str());
   std::fflush(stdout);
   return verdict;
+}
+
+std::string GameHash(const RunCheck& check) {
+  static const bool ready = sodium_init() >= 0;   // picks the fastest code; SHA-256 works either way
+  (void)ready;
+  const std::string text = ReplayGameText(check.run, check.stepped);
+  unsigned char hash[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(hash, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  char hex[2 * crypto_hash_sha256_BYTES + 1];
+  sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
+  return hex;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool outcomeOnly = argc == 2 && std::string(argv[1]) == "--outcome";
+  const bool gameOnly = argc == 2 && std::string(argv[1]) == "--game";
   long long score = 0, level = 0, lives = 0;
-  if (!outcomeOnly &&
+  if (!outcomeOnly && !gameOnly &&
       (argc != 4 || !ReadNumber(argv[1], score) || !ReadNumber(argv[2], level) || !ReadNumber(argv[3], lives))) {
-    std::fprintf(stderr, "usage: %s SCORE LEVEL LIVES < replay\n       %s --outcome < replay\n", argv[0], argv[0]);
+    std::fprintf(stderr, "usage: %s SCORE LEVEL LIVES < replay\n       %s --outcome < replay\n       %s --game < replay\n",
+                 argv[0], argv[0], argv[0]);
     return kUsage;
   }
 
@@ -104,8 +125,12 @@ int main(int argc, char** argv) {
   const std::string reached = std::to_string(outcome.score) + " " + std::to_string(outcome.level) + " " +
                               std::to_string(outcome.lives) + " " + std::to_string(check.stepped);
   if (outcomeOnly) return Say(kMatches, reached);
+  const std::string game = GameHash(check);
+  if (gameOnly) return Say(kMatches, game);
   if (outcome.score == score && outcome.level == level && outcome.lives == lives)
-    return Say(kMatches, "Replay matches");
-  return Say(kDiffers, "Replay differs: re-simulated to " + std::to_string(outcome.score) + " points, level " +
-                           std::to_string(outcome.level) + ", " + std::to_string(outcome.lives) + " lives");
+    return Say(kMatches, "Replay matches", game);
+  return Say(kDiffers,
+             "Replay differs: re-simulated to " + std::to_string(outcome.score) + " points, level " +
+                 std::to_string(outcome.level) + ", " + std::to_string(outcome.lives) + " lives",
+             game);
 }

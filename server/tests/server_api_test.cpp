@@ -240,6 +240,89 @@ TEST_F(ServerApi, ForgedSubmissionsAre422AndStoreNothing) {
   EXPECT_EQ(Submit(token, "Tess", run).status, 201) << "the true record is taken";
 }
 
+// The replay as another copy of the game would carry it: its comments and
+// record notes edited, a note added, CRLF line endings, a run split in two.
+std::string SameGameOtherText(const std::string& replay) {
+  std::string text = "# Name: Someone Else\n# sent from a laptop\n";
+  std::istringstream lines(replay);
+  bool split = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty()) continue;
+    if (line[0] == '#' && line.rfind("# Level:", 0) != 0) line = "# edited: " + line.substr(1);
+    long long frames = 0;
+    char flags[16] = {};
+    if (!split && line[0] != '#' && std::sscanf(line.c_str(), "%lld %15s", &frames, flags) == 2 && frames >= 2) {
+      text += std::to_string(frames - 1) + " " + flags + "\r\n1 " + flags + "\r\n";
+      split = true;
+      continue;
+    }
+    text += line + "\r\n";
+  }
+  return text + "\r\n# the end\r\n";
+}
+
+TEST_F(ServerApi, TheSameGameWithOtherCommentsIsOneRecord) {
+  const std::string tess = Account("ptess01"), other = Account("ptess02");
+  const PlayedRun& run = Demos()[0];
+  Reply reply = Submit(tess, "Tess", run);
+  ASSERT_EQ(reply.status, 201) << reply.body;
+  const long long id = Body(reply)["id"];
+
+  PlayedRun edited = run;
+  edited.replay = SameGameOtherText(run.replay);
+  ASSERT_NE(edited.replay, run.replay);
+  ASSERT_EQ(TrueOutcome(edited.replay), TrueOutcome(run.replay)) << "the edits must leave the game as it was";
+  reply = Submit(tess, "Tess", edited);
+  EXPECT_EQ(reply.status, 200) << "the same game, other comments: already there. " << reply.body;
+  EXPECT_EQ(Body(reply)["id"], id);
+  EXPECT_EQ(Submit(other, "Ann", edited).status, 409) << "the same game from another account";
+
+  // Forged claims on the game there: its own text, and the edited one.
+  for (const std::string& text : {run.replay, edited.replay}) {
+    PlayedRun raised = run;
+    raised.replay = text;
+    raised.score += 50;
+    reply = Submit(tess, "Tess", raised);
+    EXPECT_EQ(reply.status, 422) << reply.body;
+    EXPECT_EQ(Body(reply)["error"], "Replay differs");
+  }
+
+  // One input changed under the same edits is another game: re-simulated and refused.
+  PlayedRun changed = edited;
+  const size_t jump = changed.replay.find(" J\r\n");
+  ASSERT_NE(jump, std::string::npos);
+  changed.replay.replace(jump, 4, " L\r\n");
+  EXPECT_EQ(Submit(tess, "Tess", changed).status, 422);
+  // ...and with its true outcome claimed, a record of its own.
+  const PlayedRun changedTrue = TrueRun(changed.replay);
+  reply = Submit(tess, "Tess", changedTrue);
+  EXPECT_EQ(reply.status, 201) << reply.body;
+  EXPECT_NE(Body(reply)["id"], id);
+  EXPECT_EQ(Table()["total"], 2);
+}
+
+// Records kept before each had its game's value: the server fills it in at
+// its next start, so their edited copies are found as already there too.
+TEST_F(ServerApi, OlderRecordsGetTheirGameAtTheNextStart) {
+  const std::string tess = Account("ptess01");
+  const PlayedRun& run = Demos()[1];
+  Reply reply = Submit(tess, "Tess", run);
+  ASSERT_EQ(reply.status, 201) << reply.body;
+  const long long id = Body(reply)["id"];
+  server.Stop();
+  ASSERT_TRUE(ForgetGameValues(server.Folder() + "/scores.db", postgres));
+  ASSERT_TRUE(server.Start()) << server.Log();
+  base = server.Url();
+  EXPECT_NE(server.Log().find("1 older records given their game's value"), std::string::npos) << server.Log();
+
+  PlayedRun edited = run;
+  edited.replay = SameGameOtherText(run.replay);
+  reply = Submit(Login(base, "ptess01", kSecret), "Tess", edited);
+  EXPECT_EQ(reply.status, 200) << reply.body;
+  EXPECT_EQ(Body(reply)["id"], id);
+  EXPECT_EQ(Table()["total"], 1);
+}
+
 TEST_F(ServerApi, SubmissionsNeedASessionAndAWeekWithAChecker) {
   const std::string token = Account("ptess01");
   const PlayedRun& run = Demos()[0];
@@ -285,6 +368,26 @@ TEST_F(ServerApi, WrongSecretsRepeatedAre429) {
   EXPECT_EQ(Post(base + "/v1/sessions", json{{"name", "ptess01"}, {"secret", kSecret}}.dump()).status, 429);
 }
 
+// Two server processes on one table share the wrong secrets' allowance
+// (10 at once per account name): sent to each in turn, the guesses are
+// refused once the two together have had it, not twice as many.
+TEST_F(ServerApi, WrongSecretsAreCountedAcrossProcesses) {
+  ServerProcess second(postgres.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--postgres", postgres},
+                       server.Folder());
+  ASSERT_TRUE(second.Start()) << second.Log();
+  ASSERT_EQ(CreateAccount(base, "ptess01", kSecret), 201);
+  const std::vector<std::string> servers = {base, second.Url()};
+  std::vector<long> statuses;
+  for (int i = 0; i < 16; ++i)
+    statuses.push_back(
+        Post(servers[i % 2] + "/v1/sessions", json{{"name", "ptess01"}, {"secret", kOtherSecret}}.dump()).status);
+  const long refused = std::count(statuses.begin(), statuses.end(), 429);
+  EXPECT_GE(refused, 3) << "16 wrong secrets over two processes; the allowance is 10 in all";
+  EXPECT_EQ(statuses.back(), 429);
+  for (const std::string& url : servers)
+    EXPECT_EQ(Post(url + "/v1/sessions", json{{"name", "ptess01"}, {"secret", kSecret}}.dump()).status, 429) << url;
+}
+
 TEST_F(ServerApi, CorsOnlyForAllowedOrigins) {
   Reply reply = Get(base + "/v1/health", {"Origin: http://allowed.example"});
   EXPECT_EQ(reply.headers["access-control-allow-origin"], "http://allowed.example");
@@ -312,7 +415,7 @@ class ServerKilled : public ServerApi {
 
 TEST_F(ServerKilled, EveryAnsweredRecordSurvivesOnce) {
   const std::string token = Account("ptess01");
-  // Copies of the demos, each its own replay text (a note apart): about a
+  // Copies of the demos, each its own game (idle frames apart): about a
   // hundred, or as many as POGWIN_KILL_SUBMISSIONS asks (the benchmark's 1,000).
   const char* wanted = getenv("POGWIN_KILL_SUBMISSIONS");
   const size_t count = wanted ? std::strtoul(wanted, nullptr, 10) : 96;
@@ -320,9 +423,9 @@ TEST_F(ServerKilled, EveryAnsweredRecordSurvivesOnce) {
   for (int copy = 0; runs.size() < count; ++copy)
     for (const PlayedRun& demo : Demos()) {
       if (runs.size() == count) break;
-      PlayedRun run = demo;
-      run.replay = "# Copy: " + std::to_string(copy) + "\n" + run.replay;
-      runs.push_back(run);
+      // Each its own game: idle frames after the demo's route (a note
+      // alone would make the same game).
+      runs.push_back(TrueRun(demo.replay + std::to_string(copy + 1) + " -\n"));
     }
   std::mutex mutex;
   std::map<size_t, long long> answered;   // run -> id
@@ -375,6 +478,34 @@ TEST_F(ServerKilled, EveryAnsweredRecordSurvivesOnce) {
     }
   }
   EXPECT_EQ(Table()["total"], static_cast<long long>(runs.size())) << "each record once";
+}
+
+// Two server processes on one table (SQLite's file, or PostgreSQL's
+// database): the table pages one keeps between writes never hide a record
+// the other stored. SQLite's are dropped at the other's commit; PostgreSQL's
+// are kept a second at most.
+TEST_F(ServerApi, PagesKeptBetweenWritesSeeTheOtherProcessesRecords) {
+  ServerProcess second(postgres.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--postgres", postgres},
+                       server.Folder());
+  ASSERT_TRUE(second.Start()) << second.Log();
+  const std::string other = second.Url();
+  const std::string tess = Account("ptess01");
+  const auto total = [](const std::string& url) {
+    return Body(Get(url + "/v1/weeks/264/scores"))["total"].get<long long>();
+  };
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(total(other), 0);   // the empty page kept there
+
+  for (size_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(Submit(tess, "Tess", Demos()[i]).status, 201);
+    long long seen = total(other);
+    // PostgreSQL: within its second (and a margin for a loaded machine).
+    for (int wait = 0; !postgres.empty() && seen != static_cast<long long>(i + 1) && wait < 30; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      seen = total(other);
+    }
+    EXPECT_EQ(seen, static_cast<long long>(i + 1)) << "the other process's page after record " << i;
+    EXPECT_EQ(total(base), static_cast<long long>(i + 1));
+  }
 }
 
 // Two server processes on one PostgreSQL database, as behind a load

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -237,6 +238,23 @@ std::string FreshPostgresDatabase() {
   PQclear(result);
   PQfinish(conn);
   return made_ok ? std::string(cluster) + " dbname=" + name : "";
+}
+
+bool ForgetGameValues(const std::string& sqlitePath, const std::string& postgres) {
+  const char* sql = "UPDATE records SET game_hash = NULL";
+  if (!postgres.empty()) {
+    PGconn* conn = PQconnectdb(postgres.c_str());
+    PGresult* result = PQstatus(conn) == CONNECTION_OK ? PQexec(conn, sql) : nullptr;
+    const bool ok = result && PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    PQfinish(conn);
+    return ok;
+  }
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(sqlitePath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
 }
 
 }  // namespace server_test

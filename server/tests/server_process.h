@@ -63,5 +63,9 @@ std::string UrlEncode(const std::string& text);
 // as postgres_test.sh makes it), every server test runs on PostgreSQL: a
 // new database for each, whose conninfo this returns; "" without it.
 std::string FreshPostgresDatabase();
+// The records' game values set back to none, as a table kept before the
+// server kept them has it (the server stopped): SQLite's file, or the
+// PostgreSQL database when its conninfo is given.
+bool ForgetGameValues(const std::string& sqlitePath, const std::string& postgres);
 
 }  // namespace server_test

@@ -17,7 +17,13 @@ finds both records and both replays. Its title, once the start-up jingle
 has ended, is silent: week 264 plays no music. Last, in a browser of its
 own, the starter's page (week 265) plays its title tune: the sound the page
 sends to the speakers, heard through an analyser (page_hooks.js), is loud
-where 264's title is silent. Every wait polls a condition (log lines,
+where 264's title is silent. Then that page's world table, against a real
+score server (build/bin/pogwin-scores, or POGWIN_SCORES_PROGRAM, on
+127.0.0.1 with SQLite in a temporary folder, allowing the page's origin,
+named to the page as Module.scoreServer): a night played to its end and its
+record named, sent through the browser's fetch, listed by the server at the
+rank the game logged, with the replay the game kept, and shown on the
+World tab (its first row lit, where it was empty before). Every wait polls a condition (log lines,
 files, frames begun, errors caught in the page's hooks) against a generous
 deadline. Exit code 0 when all held."""
 
@@ -43,6 +49,8 @@ HOOKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "page_hooks.js"
 LEVEL_INPUT = sorted(glob.glob(os.path.join(ROOT, "assets", "264", "levels", "01-*.keys")))[0]
 GAME = "/Files/264/"
 STARTER_PAGE = "265/index.html"
+STARTER = "/Files/265/"
+SCORES_PROGRAM = os.environ.get("POGWIN_SCORES_PROGRAM", os.path.join(ROOT, "build", "bin", "pogwin-scores"))
 # The median loudness of the title's frames, in dBFS of the page's output:
 # a tune is above the first, silence (no music) below the second.
 MUSIC_LEVEL = -50
@@ -223,11 +231,15 @@ def screenshot(page, path):
         f.write(base64.b64decode(shot["data"]))
 
 
-def open_game(page, url):
+def open_game(page, url, score_server=None):
     page.call("Page.enable")
     page.call("Runtime.enable")
     with open(HOOKS) as f:
         page.call("Page.addScriptToEvaluateOnNewDocument", source=f.read())
+    if score_server:
+        # As a page hosting the game names its own server.
+        page.call("Page.addScriptToEvaluateOnNewDocument",
+                  source=f"window.Module = Object.assign(window.Module || {{}}, {{scoreServer: {json.dumps(score_server)}}});")
     page.call("Page.navigate", url=url)
 
 
@@ -422,10 +434,134 @@ def run(browser, out):
           f" no file the page no longer ships")
 
 
+def lit_share(page, left, top, width, height):
+    """The share of bright pixels (text) in a part of the canvas, given as
+    fractions of its size."""
+    return page.js(f"""(() => {{
+      const c = document.getElementById('canvas');
+      const copy = document.createElement('canvas');
+      copy.width = c.width; copy.height = c.height;
+      const g = copy.getContext('2d');
+      g.drawImage(c, 0, 0);
+      const x = Math.round({left} * c.width), y = Math.round({top} * c.height);
+      const w = Math.round({width} * c.width), h = Math.round({height} * c.height);
+      const px = g.getImageData(x, y, w, h).data;
+      let lit = 0;
+      for (let i = 0; i < px.length; i += 4) if (px[i] + px[i + 1] + px[i + 2] > 400) lit++;
+      return lit / (px.length / 4);
+    }})()""")
+
+
+# The World tab's first row of the best 25 (rank, name and score), as
+# fractions of the canvas.
+WORLD_ROW = (0.68, 0.38, 0.31, 0.03)
+
+
+class ScoreServer:
+    """A real pogwin-scores on a free port of 127.0.0.1, SQLite in a
+    temporary folder, answering the page's origin."""
+
+    def __init__(self, out, origin):
+        if not os.access(SCORES_PROGRAM, os.X_OK):
+            raise Failure(f"no score server at {SCORES_PROGRAM} (build it: cmake --build build --target pogwin-scores)")
+        self.folder = tempfile.mkdtemp(prefix="pogwin-web-scores-")
+        self.log_path = os.path.join(out, "scores-server.log")
+        self.process = subprocess.Popen(
+            [SCORES_PROGRAM, "--listen", "127.0.0.1:0", "--db", os.path.join(self.folder, "scores.db"),
+             "--allow-origin", origin],
+            stdout=subprocess.DEVNULL, stderr=open(self.log_path, "w"))
+        deadline = time.time() + 30
+        self.url = None
+        while not self.url:
+            with open(self.log_path) as f:
+                for line in f:
+                    if "serving on http://" in line:
+                        self.url = line.split("serving on ")[1].split()[0]
+            if self.process.poll() is not None or time.time() > deadline:
+                raise Failure("the score server did not start:\n" + open(self.log_path).read())
+            time.sleep(0.1)
+
+    def get(self, path):
+        with urllib.request.urlopen(self.url + path, timeout=10) as answer:
+            return answer.read().decode("utf-8")
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def starter_world_table(page, server, out):
+    """A night on the starter's page, its record sent to the real server
+    through the browser's fetch, listed there and shown on the World tab."""
+    # The World tab while the table is empty.
+    page.press("2", "Digit2", 50, text="2")
+    page.wait_frames(120, "World tab frames, the empty table")
+    empty = lit_share(page, *WORLD_ROW)
+    screenshot(page, os.path.join(out, "starter-world-empty.png"))
+    page.press("1", "Digit1", 49, text="1")
+    page.wait_frames(20, "Hiscore tab frames")
+
+    # A night left to play itself to its end (dawn, or every heart lost).
+    page.js("__pogwinTest.holdFor(['Z'], 10)")
+    page.wait("the night's start", lambda: "Night Begins" in page.log(), 60)
+    page.wait("the night's end", lambda: "Night Ends : " in page.log(), 240)
+    page.wait_frames(120, "end screen frames")
+    page.press("Enter", "Enter", 13, text="\r")
+    page.wait("the end screen going on", lambda: "Night Over : " in page.log(), 30)
+    page.wait_frames(30, "name entry frames")
+    for _ in range(6):
+        page.press("Backspace", "Backspace", 8)
+    for letter in "WEB":
+        page.press(letter, "Key" + letter, ord(letter), text=letter)
+    page.press("Enter", "Enter", 13, text="\r")
+
+    def sent():
+        for line in page.log().replace("\r", "").split("\n"):
+            if line.startswith("World Table : sent "):
+                return line
+            if line.startswith("World Table : offline") or line.startswith("World Table : refused"):
+                raise Failure("the record did not go: " + line + "\n" + page.log())
+        return None
+    line = page.wait("the record sent to the score server", sent, 60)
+    rank = int(line.rsplit("rank ", 1)[1])
+    print(f"the starter's night: {line}")
+
+    # The server lists it at that rank, with the replay the game kept.
+    table = json.loads(server.get("/v1/weeks/265/scores?offset=0&limit=100"))
+    rows = [r for r in table["scores"] if r["name"] == "WEB"]
+    if len(rows) != 1 or rows[0]["rank"] != rank:
+        raise Failure(f"the server lists {rows} for WEB, the game logged rank {rank}")
+    kept = [n for n in page.list_folder(STARTER + "replays") if n.endswith(".keys")]
+    local = page.read_text(STARTER + "replays/" + kept[0]).replace("\r", "") if len(kept) == 1 else None
+    if server.get(rows[0]["replay"]) != local:
+        raise Failure(f"the server's replay of the record is not the one the game kept ({kept})")
+    print(f"the server lists WEB at rank {rank}, {rows[0]['score']} points, with the game's replay")
+
+    # The World tab fetches the table again: its first row now holds the record.
+    page.wait_frames(60, "title frames after the name entry")
+    page.press("2", "Digit2", 50, text="2")
+    page.wait_frames(120, "World tab frames, with the record")
+    shown = lit_share(page, *WORLD_ROW)
+    screenshot(page, os.path.join(out, "starter-world.png"))
+    if empty > 0.001 or shown < 0.008:
+        raise Failure(f"the World tab's first row is not lit by the record: {empty:.3f} of it bright empty,"
+                      f" {shown:.3f} after")
+    print(f"World tab: the record shown (first row {empty:.3f} bright empty, {shown:.3f} after)")
+    page.press("1", "Digit1", 49, text="1")
+
+
 def starter_music(browser, out):
-    """The starter's page plays its title tune through Web Audio."""
+    """The starter's page plays its title tune through Web Audio, and its
+    world table talks to a real score server."""
     page = browser.page
-    open_game(page, browser.url)
+    origin = browser.url.split("/", 3)
+    server = ScoreServer(out, origin[0] + "//" + origin[2])
+    browser.score_server = server
+    open_game(page, browser.url, server.url)
     page.wait_started("the starter's page")
     page.wait_frames(90, "the starter's title frames after the jingle")
     level = speaker_level(page, 120, "the starter's title frames, listened to")
@@ -435,6 +571,7 @@ def starter_music(browser, out):
     if level < MUSIC_LEVEL:
         raise Failure(f"no tune on the starter's title: {level:.1f} dBFS")
     print(f"the starter's title: its tune heard at {level:.1f} dBFS")
+    starter_world_table(page, server, out)
 
 
 class Browser:
@@ -459,6 +596,7 @@ class Browser:
             stdout=subprocess.DEVNULL, stderr=open(os.path.join(out, "chromium.log"), "w"))
         self.page = None
         self.pages = []
+        self.score_server = None
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + 60
         while not os.path.exists(port_file) or not open(port_file).read().strip():
@@ -497,6 +635,8 @@ class Browser:
         return page
 
     def close(self):
+        if self.score_server:
+            self.score_server.close()
         self.process.terminate()
         try:
             self.process.wait(20)
@@ -509,14 +649,20 @@ class Browser:
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else tempfile.mkdtemp(prefix="pogwin-web-test-")
     os.makedirs(out, exist_ok=True)
-    if not os.path.exists(os.path.join(WWW, "index.html")) or not os.path.exists(os.path.join(WWW, STARTER_PAGE)):
+    if not os.path.exists(os.path.join(WWW, STARTER_PAGE)) or \
+            (not os.environ.get("POGWIN_WEB_TEST_STARTER_ONLY") and not os.path.exists(os.path.join(WWW, "index.html"))):
         print("FAIL: build-web/www is not built (tools/web/build_web.sh)")
         return 1
     browser = None
     try:
         # Each in a browser of its own: the pages share their origin's
         # storage, which one tab at a time may use.
-        for check, page in ((run, "index.html"), (starter_music, STARTER_PAGE)):
+        checks = ((run, "index.html"), (starter_music, STARTER_PAGE))
+        # POGWIN_WEB_TEST_STARTER_ONLY=1: the starter's page alone (a build of
+        # week 265's page only, POGWIN_WEB_WEEKS=265).
+        if os.environ.get("POGWIN_WEB_TEST_STARTER_ONLY"):
+            checks = checks[1:]
+        for check, page in checks:
             browser = Browser(out, page)
             check(browser, out)
             browser.close()
@@ -535,6 +681,9 @@ def main():
             print(f"---- {tab}: console (last 30)\n" + "\n".join(page.console[-30:]))
             if page.hook_errors_seen:
                 print(f"---- {tab}: page hook errors\n" + "\n".join(page.hook_errors_seen))
+        if browser and browser.score_server:
+            print("---- score server log (last 20)\n" +
+                  "\n".join(open(browser.score_server.log_path).read().splitlines()[-20:]))
         print(f"(screenshots and chromium.log in {out})")
         return 1
     finally:

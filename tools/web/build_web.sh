@@ -5,6 +5,8 @@
 # needs from Debian (emscripten, chromium, the source packages' entry), builds
 # the libraries once into a cache outside the checkout (build_libs.sh), the
 # asset tools natively (build-web/host/), then the program with emscripten.
+# POGWIN_WEB_WEEKS="265" builds only those weeks' pages (while working on
+# one; the browser test wants them all): every week by default.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root="$PWD"
@@ -56,5 +58,12 @@ fi
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DPOGWIN_TESTS=OFF -DPOGWIN_BENCH=OFF \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
   -DPOGWIN_WEB_PREFIX="$prefix" -DPOGWIN_HOST_TOOLS="$host_tools" "${launcher[@]}" >/dev/null
-cmake --build build-web -j"$jobs"
+targets=()
+for week in ${POGWIN_WEB_WEEKS:-}; do
+  case "$week" in
+    *[!0-9]*) echo "build_web: POGWIN_WEB_WEEKS names weeks by number: '$week'" >&2; exit 2 ;;
+  esac
+  targets+=(--target "week$week")
+done
+cmake --build build-web -j"$jobs" "${targets[@]}"
 echo "build_web: the browser version is in build-web/www/ (week 264), one page per week in build-web/www/<week>/"
