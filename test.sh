@@ -63,4 +63,4 @@ finish_background
 in_background build-logs/web.log env POGWIN_HOST_TOOLS="$PWD/build-release/tools" tools/web/build_web.sh
 (cd build-release && ctest --output-on-failure -j"$jobs" --timeout 300 -L 'smoke|server')
 finish_background
-tests/web/browser_test.sh
+POGWIN_SCORES_PROGRAM="$PWD/build-release/bin/pogwin-scores" tests/web/browser_test.sh
