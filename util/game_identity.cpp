@@ -92,21 +92,3 @@ std::string GameFolder() {
 }
 
 std::string FilesFolder() { return plat::ProgramFolder() + "Files/"; }
-
-std::string ReplayGameText(const InputScript& run, size_t stepped) {
-  InputScript read;
-  read.frames.assign(run.frames.begin(), run.frames.begin() + static_cast<std::ptrdiff_t>(std::min(stepped, run.frames.size())));
-  std::string text = "start ";
-  if (GameReplayStart) {
-    text += GameReplayStart(run);
-  } else {
-    // A game that does not say what starts its run: every note counts, so
-    // two games are never taken for one.
-    for (const auto& [key, value] : run.notes) text += key + "=" + value + ";";
-  }
-  text += "\n";
-  const std::vector<std::string> lines = InputScriptLines(read, GameActionLetters);
-  // The first line is the format's heading, the same for every replay.
-  for (size_t i = 1; i < lines.size(); ++i) text += lines[i] + "\n";
-  return text;
-}

@@ -74,22 +74,9 @@ else
 fi
 export POGWIN_SCORE_SERVER="$server"
 
-# The score file: the account line, then one scrambled line per record, in
-# upper-case hexadecimal.
-check_score_file() {  # moment
-  [ -f "$scores" ] || fail "$1: no $scores"
-  local lines
-  lines=$(tr -d '\r' < "$scores" | grep -c .)
-  [ "$lines" -eq 2 ] || fail "$1: $lines lines in the score file, not the account and one record"
-  tr -d '\r' < "$scores" | grep -qvxE '[0-9A-F]+' && fail "$1: a score file line is not scrambled hexadecimal"
-  return 0
-}
-
 capture_mix "$work/night.raw"
 start_game "$name"
-[ "$(xdotool getwindowname "$window")" = "$title" ] || fail "$name: wrong title"
-grep -qx "Week #$week" <(tr -d '\r' < "$log") || fail "$name: no 'Week #$week' in the log"
-kill -0 "$game_pid" 2>/dev/null || fail "$name: the program died on the title screen"
+check_title_screen "$name"
 # The first Hiscore row, in the 800 x 600 window, while the table is empty.
 empty_row=$(brightness 545 230 250 18)
 # The title tune, after the start-up jingle (an effect), long enough to hear
@@ -144,7 +131,7 @@ wait_for_log_matching "World Table : offline .*" 15 || fail "$name: the unreacha
 sent_once=$(basename "$(ls "$outbox"/*.send)")
 cp "$outbox/$sent_once" "$work/"
 for _ in $(seq 1 50); do [ -f "$scores" ] && break; sleep 0.1; done
-check_score_file "after the name entry"
+check_score_file "$scores" "after the name entry"
 sleep 2   # the title slides back in
 kill -0 "$game_pid" 2>/dev/null || fail "$name: the program died after the name entry"
 shown_row=$(brightness 545 230 250 18)
@@ -157,7 +144,7 @@ sleep 1.5
 import -window "$window" "$work/world-offline.png"
 press 1
 quit_game "$name"
-check_score_file "after the farewell"
+check_score_file "$scores" "after the farewell"
 # A NEW WEEK: the songs the title and the night play.
 check_mix "the title" "$mix_capture" "$work/night.raw" "$title_from" "$title_to" sounds tempo "$work/game/Files/$folder/title.song"
 # The night's first second still holds the title tune's fade.

@@ -15,21 +15,8 @@ title="#$week : $(constant name) $(constant shortName)"
 name="a whole round"
 scores="$work/game/Files/$folder/nuscores.dat"
 
-# The score file: the account line, then one scrambled line per record, in
-# upper-case hexadecimal.
-check_score_file() {  # moment
-  [ -f "$scores" ] || fail "$1: no $scores"
-  local lines
-  lines=$(tr -d '\r' < "$scores" | grep -c .)
-  [ "$lines" -eq 2 ] || fail "$1: $lines lines in the score file, not the account and one record"
-  tr -d '\r' < "$scores" | grep -qvxE '[0-9A-F]+' && fail "$1: a score file line is not scrambled hexadecimal"
-  return 0
-}
-
 start_game "$name"
-[ "$(xdotool getwindowname "$window")" = "$title" ] || fail "$name: wrong title"
-grep -qx "Week #$week" <(tr -d '\r' < "$log") || fail "$name: no 'Week #$week' in the log"
-kill -0 "$game_pid" 2>/dev/null || fail "$name: the program died on the title screen"
+check_title_screen "$name"
 # The first Hiscore row, in the 800 x 600 window, while the table is empty.
 empty_row=$(brightness 545 230 250 18)
 
@@ -73,7 +60,7 @@ xdotool type --delay 150 "Smoke"
 sleep 0.3
 press Return
 for _ in $(seq 1 50); do [ -f "$scores" ] && break; sleep 0.1; done
-check_score_file "after the name entry"
+check_score_file "$scores" "after the name entry"
 # The record's replay: the round's keys, with the seed it was dealt from.
 replay=$(ls "$work/game/Files/$folder/replays/"*.keys 2>/dev/null | head -1)
 [ -n "$replay" ] || fail "$name: no replay beside the record"
@@ -85,5 +72,5 @@ awk -v e="$empty_row" -v s="$shown_row" 'BEGIN { exit !(s > e + 0.02) }' ||
   fail "$name: no record on the Hiscore page (row brightness $empty_row empty, $shown_row after)"
 
 quit_game "$name"
-check_score_file "after the farewell"
+check_score_file "$scores" "after the farewell"
 echo "ok: $name, $(tr -d '\r' < "$log" | grep -E '^Round Over') in $lasted s (Hiscore row brightness $empty_row empty, $shown_row with the record)"

@@ -67,6 +67,25 @@ start_game() {  # name
   sleep 3
 }
 
+# The program on its title: its window named as the week says, the week in
+# the log, still running.
+check_title_screen() {  # name
+  [ "$(xdotool getwindowname "$window")" = "$title" ] || fail "$1: wrong title"
+  grep -qx "Week #$week" <(tr -d '\r' < "$log") || fail "$1: no 'Week #$week' in the log"
+  kill -0 "$game_pid" 2>/dev/null || fail "$1: the program died on the title screen"
+}
+
+# A week that keeps an account: its score file holds the account line, then
+# one scrambled line per record, in upper-case hexadecimal.
+check_score_file() {  # file, moment
+  [ -f "$1" ] || fail "$2: no $1"
+  local lines
+  lines=$(tr -d '\r' < "$1" | grep -c .)
+  [ "$lines" -eq 2 ] || fail "$2: $lines lines in the score file, not the account and one record"
+  tr -d '\r' < "$1" | grep -qvxE '[0-9A-F]+' && fail "$2: a score file line is not scrambled hexadecimal"
+  return 0
+}
+
 quit_game() {  # name
   press Escape
   wait_for_log "Play again, soon!!" 10 || fail "$1: no farewell"
