@@ -29,38 +29,37 @@ CC=clang CXX=clang++ cmake -S . -B build-sanitize $(generator build-sanitize) -D
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 cmake --build build-sanitize -j"$jobs"
 
-# The next configuration builds at low priority while the tests of the one
-# before run: much of their time goes in waiting on clocks, windows and other
-# processes. A background build's output goes to its log, shown if it fails.
+# The release and browser builds run at low priority while the sanitizer
+# build's tests run (much of their time goes in waiting on clocks, windows
+# and other processes), the release build first in line. A background
+# build's output goes to its log under build-logs/, shown if it fails.
 trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
-in_background() {
-  local log="$1"; shift
-  nice -n 10 "$@" >"$log" 2>&1 &
-  background_pid=$! background_log="$log"
-}
-finish_background() {
-  if ! wait "$background_pid"; then
-    tail -n 60 "$background_log"
-    echo "test.sh: a background build failed; its whole output is in $background_log" >&2
+finish_background() {  # pid, log
+  if ! wait "$1"; then
+    tail -n 60 "$2"
+    echo "test.sh: a background build failed; its whole output is in $2" >&2
     exit 1
   fi
 }
-
+mkdir -p build-logs
 # The shipped configuration: the programs, the server and what their smoke
 # and server tests run beside them (the unit tests run under the sanitizers).
-mkdir -p build-logs
-in_background build-logs/release.log bash -c "
+nice -n 5 bash -c "
   cmake -S . -B build-release $(generator build-release) -DCMAKE_BUILD_TYPE=Release -DPOGWIN_UNIT_TESTS=OFF \
-    -DPOGWIN_BENCH=OFF && cmake --build build-release -j$jobs"
-(cd build-sanitize && ctest --output-on-failure -j"$jobs" --timeout 300 -L 'quick|program')
-finish_background
+    -DPOGWIN_BENCH=OFF && cmake --build build-release -j$jobs" >build-logs/release.log 2>&1 &
+release_pid=$!
+# The browser version: built with Debian's emscripten, the libraries from
+# Debian's source packages built once into a cache outside the checkout.
+nice -n 15 tools/web/build_web.sh >build-logs/web.log 2>&1 &
+web_pid=$!
 
-# The browser version: built with Debian's emscripten (the libraries from
-# Debian's source packages, built once into a cache outside the checkout),
-# while the release programs' smoke and server tests run; then played in
-# headless Chromium: title, level 1 by its stored input, the record kept
-# across a reload and found on the Hiscore page, the farewell.
-in_background build-logs/web.log env POGWIN_HOST_TOOLS="$PWD/build-release/tools" tools/web/build_web.sh
-(cd build-release && ctest --output-on-failure -j"$jobs" --timeout 300 -L 'smoke|server')
-finish_background
+(cd build-sanitize && ctest --output-on-failure -j"$jobs" --timeout 300 -L 'quick|program')
+finish_background "$release_pid" build-logs/release.log
+# The smoke tests mostly wait on their windows: they run side by side.
+(cd build-release && ctest --output-on-failure -j"$((jobs * 2))" --timeout 300 -L 'smoke|server')
+finish_background "$web_pid" build-logs/web.log
+# The browser version played in headless Chromium: title, level 1 by its
+# stored input, the record kept across a reload and found on the Hiscore
+# page, the farewell; the starter's world table against the release
+# build's score server.
 POGWIN_SCORES_PROGRAM="$PWD/build-release/bin/pogwin-scores" tests/web/browser_test.sh

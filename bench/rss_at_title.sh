@@ -20,7 +20,7 @@ trap cleanup EXIT INT TERM
 if [ -z "${DISPLAY:-}" ]; then
   n=99
   while [ -e /tmp/.X$n-lock ]; do n=$((n + 1)); done
-  Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb=$!
   export DISPLAY=:$n
   sleep 1

@@ -12,7 +12,7 @@ trap stop EXIT
 trap 'exit 143' TERM INT HUP
 for n in $(seq 121 160); do
   [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb=$!
   sleep 1
   kill -0 "$xvfb" 2>/dev/null || continue

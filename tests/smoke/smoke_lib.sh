@@ -16,7 +16,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$log" ] && cat "$log"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  [ -n "${xvfb_pid:-}" ] && ! kill -0 "$xvfb_pid" 2>/dev/null && echo "(the Xvfb of this test had ended)"
+  [ -f "$log" ] && cat "$log"
+  exit 1
+}
 
 # A fresh program folder: the binary and the built assets only.
 mkdir -p "$work/game/Files"
@@ -29,7 +34,9 @@ rm -f "$work/game/Files/$folder/nuscores.dat" "$work/game/Files/$folder/crash.da
 unset DISPLAY
 for n in $(seq 91 120); do
   [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  # -noreset: the server is not made anew whenever its last client leaves,
+  # between one start of the program and the next.
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb_pid=$!
   sleep 1
   if kill -0 "$xvfb_pid" 2>/dev/null; then export DISPLAY=":$n"; break; fi
