@@ -453,8 +453,9 @@ def lit_share(page, left, top, width, height):
 
 
 # The World tab's first row of the best 25 (rank, name and score), as
-# fractions of the canvas.
-WORLD_ROW = (0.68, 0.38, 0.31, 0.03)
+# fractions of the canvas: just below the page's heading box, above the
+# line an empty table shows in place of its rows.
+WORLD_ROW = (0.68, 0.39, 0.31, 0.02)
 
 
 class ScoreServer:
