@@ -78,6 +78,10 @@ std::string FitText(const std::string& text, int width) {
   return cut + "..";
 }
 
+void FillRect(int x, int y, int width, int height) {
+  plat::DrawRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height));
+}
+
 bool MouseInRect(int x, int y, int width, int height) {
   return x < MouseX && MouseX < x + width && y < MouseY && MouseY < y + height;
 }

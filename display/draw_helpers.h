@@ -43,6 +43,8 @@ void DrawTextAligned(int x, int y, const std::string& text, int horizontal, int 
 std::string FitText(const std::string& text, int width);
 // Where DrawTextAligned puts the top-left corner of a text of that size.
 void AlignTextCorner(int& x, int& y, int width, int height, int horizontal, int vertical);
+// A filled rectangle in the current draw colour, in canvas pixels.
+void FillRect(int x, int y, int width, int height);
 // True when the captured pointer is strictly inside.
 bool MouseInRect(int x, int y, int width, int height);
 // Draws a frame with its unrotated top-left corner at (x, y), counted against

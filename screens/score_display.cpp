@@ -23,7 +23,6 @@ std::shared_ptr<Scores> WatchRequest;
 int WatchKeyLatch = 0;
 
 namespace {
-constexpr int kWatchKey = 87;   // W
 // Verdicts by record: timestamp, score and name, so an edited record is looked at afresh.
 using RecordKey = std::tuple<int64_t, int64_t, std::string>;
 std::map<RecordKey, ReplayVerdict> Verdicts;
@@ -68,10 +67,6 @@ void PlaceRecord(const std::shared_ptr<Scores>& record) {
 int GraphHeight(int64_t score, int64_t best) {
   const __int128 h = static_cast<__int128>(score) * kGraphHeight / best;
   return static_cast<int>(std::clamp<__int128>(h, -4 * kGraphHeight, kGraphHeight));
-}
-
-void FillRect(int x, int y, int w, int h) {
-  plat::DrawRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
 }
 
 void Line(int x1, int y1, int x2, int y2) {
@@ -179,8 +174,7 @@ void DrawReplayLine(const Scores& record, int x, int width) {
 
 void DrawDetails(const Scores& record, int x, int width) {
   const int B = VirtualHeight - 10;
-  SetDrawColour(255, 255, 255, 0.6f);
-  FillRect(x + 3, B - 719, width, 140);
+  FillDetailsBox(x, width);
   plat::SetFont(FontSlots[1]);
   SetDrawColour(80, 80, 0, 1);
   // A name of any length (the file may hold one) stays inside the box.
@@ -295,4 +289,9 @@ void DrawScoreTable(ScoresList& list, int x, int width, int mode, int level, int
   if (full && GameKeepsReplays) StepReplayCheck();
   if (full) WatchKeyLatch = plat::KeyDown(kWatchKey) ? 1 : 0;
   plat::SetFont(FontSlots[3]);
+}
+
+void FillDetailsBox(int x, int width) {
+  SetDrawColour(255, 255, 255, 0.6f);
+  FillRect(x + 3, VirtualHeight - 10 - 719, width, 140);
 }

@@ -46,6 +46,12 @@ const char* VerdictText(ReplayVerdict verdict);
 // Empty slots, nothing selected, no scroll.
 void MakeScoreDisplay();
 
+// The key that watches the replay of the record whose details show: W.
+constexpr int kWatchKey = 87;
+// The light box over the panel that a record's details (or, on the World
+// page, its heading) stand in, at panel x and width.
+void FillDetailsBox(int x, int width);
+
 // Ranks the records of the table (level, mode, flags) into TopSlots. With
 // full set it also draws the page at panel x and width (canvas pixels),
 // lets the pointer pick a record and scroll the graph, and removes from the

@@ -47,12 +47,7 @@ WorldPageWords WorldPageWordsFor(const WorldTableView& table, const std::string&
 }
 
 namespace {
-constexpr int kWatchKey = 87;   // W, as on the Hiscore page
 constexpr int kRow = 17;
-
-void FillRect(int x, int y, int w, int h) {
-  plat::DrawRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
-}
 
 bool Same(const WorldRecord& a, const WorldRecord& b) { return a.id == b.id && a.rank == b.rank && a.name == b.name; }
 
@@ -75,8 +70,7 @@ const WorldRecord* DrawRow(const WorldRecord& r, int x, int width, int y) {
 // and where its table comes from.
 void DrawHeading(const WorldPageWords& words, int x, int width) {
   const int B = VirtualHeight - 10;
-  SetDrawColour(255, 255, 255, 0.6f);
-  FillRect(x + 3, B - 719, width, 140);
+  FillDetailsBox(x, width);
   plat::SetFont(FontSlots[1]);
   SetDrawColour(0, 40, 30, 1);
   DrawTextAligned(x + 9, B - 715, "World Table", 0, 0);
@@ -105,8 +99,7 @@ void DrawStateNote(const WorldPageWords& words, int x, int width, int y) {
 
 void DrawDetails(const WorldRecord& r, int x, int width) {
   const int B = VirtualHeight - 10;
-  SetDrawColour(255, 255, 255, 0.6f);
-  FillRect(x + 3, B - 719, width, 140);
+  FillDetailsBox(x, width);
   plat::SetFont(FontSlots[1]);
   SetDrawColour(80, 80, 0, 1);
   DrawTextAligned(x + 9, B - 715, FitText(r.name, width - 12), 0, 0);
