@@ -50,16 +50,28 @@ nice -n 5 bash -c "
 release_pid=$!
 # The browser version: built with Debian's emscripten, the libraries from
 # Debian's source packages built once into a cache outside the checkout.
-nice -n 15 tools/web/build_web.sh >build-logs/web.log 2>&1 &
+# Its asset tools are the sanitizer build's, already built (and checked as they run).
+POGWIN_HOST_TOOLS="$PWD/build-sanitize/tools" nice -n 15 tools/web/build_web.sh >build-logs/web.log 2>&1 &
 web_pid=$!
 
 (cd build-sanitize && ctest --output-on-failure -j"$jobs" --timeout 300 -L 'quick|program')
 finish_background "$release_pid" build-logs/release.log
-# The smoke tests mostly wait on their windows: they run side by side.
-(cd build-release && ctest --output-on-failure -j"$((jobs * 2))" --timeout 300 -L 'smoke|server')
+# The smoke tests mostly wait on their windows: they run side by side, and
+# beside the browser test once its build is done. Their output is shown when
+# they end.
+(cd build-release && ctest --output-on-failure -j"$((jobs * 2))" --timeout 300 -L 'smoke|server') \
+  >build-logs/release-tests.log 2>&1 &
+release_tests_pid=$!
 finish_background "$web_pid" build-logs/web.log
 # The browser version played in headless Chromium: title, level 1 by its
 # stored input, the record kept across a reload and found on the Hiscore
 # page, the farewell; the starter's world table against the release
 # build's score server.
-POGWIN_SCORES_PROGRAM="$PWD/build-release/bin/pogwin-scores" tests/web/browser_test.sh
+browser_status=0
+POGWIN_SCORES_PROGRAM="$PWD/build-release/bin/pogwin-scores" tests/web/browser_test.sh || browser_status=$?
+release_tests_status=0
+wait "$release_tests_pid" || release_tests_status=$?
+cat build-logs/release-tests.log
+[ "$browser_status" -eq 0 ] || echo "test.sh: the browser test failed (above)" >&2
+[ "$release_tests_status" -eq 0 ] || echo "test.sh: the release build's smoke or server tests failed (above)" >&2
+if [ "$browser_status" -ne 0 ] || [ "$release_tests_status" -ne 0 ]; then exit 1; fi

@@ -53,7 +53,7 @@ std::string FillKeyNames(const std::string& text) {
     bool replaced = false;
     if (text[i] == '{')
       for (const char* word : kWords) {
-        const std::string braced = "{" + std::string(word) + "}";
+        const std::string braced = std::string("{").append(word).append("}");
         if (text.compare(i, braced.size(), braced) == 0) {
           out += NamesFor(word);
           i += braced.size();

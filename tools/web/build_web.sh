@@ -55,7 +55,10 @@ if [ -z "$host_tools" ] || [ ! -x "$host_tools/pixelart" ]; then
   host_tools="$root/build-web/host/tools"
 fi
 
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DPOGWIN_TESTS=OFF -DPOGWIN_BENCH=OFF \
+# Ninja for a new build folder, as ./test.sh does; an existing one keeps its generator.
+generator=()
+[ -f build-web/CMakeCache.txt ] || ! command -v ninja >/dev/null || generator=(-GNinja)
+emcmake cmake -S . -B build-web "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DPOGWIN_TESTS=OFF -DPOGWIN_BENCH=OFF \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
   -DPOGWIN_WEB_PREFIX="$prefix" -DPOGWIN_HOST_TOOLS="$host_tools" "${launcher[@]}" >/dev/null
 targets=()
