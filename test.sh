@@ -31,8 +31,10 @@ cmake --build build-sanitize -j"$jobs"
 
 # The release and browser builds run at low priority while the sanitizer
 # build's tests run (much of their time goes in waiting on clocks, windows
-# and other processes), the release build first in line. A background
-# build's output goes to its log under build-logs/, shown if it fails.
+# and other processes), at the same priority as each other: both should be
+# done when the tests end, as the release tests and the browser test, which
+# mostly wait, then run side by side. A background build's output goes to
+# its log under build-logs/, shown if it fails.
 trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
 finish_background() {  # pid, log
   if ! wait "$1"; then
@@ -51,7 +53,7 @@ release_pid=$!
 # The browser version: built with Debian's emscripten, the libraries from
 # Debian's source packages built once into a cache outside the checkout.
 # Its asset tools are the sanitizer build's, already built (and checked as they run).
-POGWIN_HOST_TOOLS="$PWD/build-sanitize/tools" nice -n 15 tools/web/build_web.sh >build-logs/web.log 2>&1 &
+POGWIN_HOST_TOOLS="$PWD/build-sanitize/tools" nice -n 5 tools/web/build_web.sh >build-logs/web.log 2>&1 &
 web_pid=$!
 
 (cd build-sanitize && ctest --output-on-failure -j"$jobs" --timeout 300 -L 'quick|program')

@@ -32,6 +32,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# Debian's emscripten runs on Debian's python: a python3 found first on the
+# PATH (a version manager's shim, say) can cost half a second of each of the
+# build's two hundred compiler calls.
+export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
 # emscripten's JS optimiser needs Debian's node modules; emcmake's own
 # emulator flag makes node 20 exit.
 export NODE_PATH=/usr/share/nodejs
