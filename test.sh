@@ -14,11 +14,19 @@ jobs="$(nproc)"
 # existing folder keeps the generator it was made with.
 generator() { [ -f "$1/CMakeCache.txt" ] || echo "-GNinja"; }
 
-# Background steps: each in a process group of its own (so its priority can
-# be changed and it can be stopped whole), its output in its log under
-# build-logs/, shown if it fails.
-background_groups=()
-trap 'for g in "${background_groups[@]}"; do kill -- "-$g" 2>/dev/null || true; done' EXIT
+# Background steps: their output goes to their logs under build-logs/, shown
+# if they fail. They stay in this script's session: with the kernel's
+# automatic grouping by session, a session of their own would share the CPU
+# equally with this one whatever their priority.
+descendants() {  # pid: the processes started under it, for now
+  local child
+  for child in $(pgrep -P "$1"); do
+    echo "$child"
+    descendants "$child"
+  done
+}
+background=()
+trap 'for p in "${background[@]}"; do kill $p $(descendants $p) 2>/dev/null || true; done' EXIT
 finish_background() {  # pid, log
   if ! wait "$1"; then
     tail -n 60 "$2"
@@ -32,11 +40,11 @@ mkdir -p build-logs
 # It starts now at the lowest priority, so until the sanitizer tests it takes
 # only what the fuzz runs and the sanitizer build leave idle; then it is
 # raised to the browser build's priority.
-setsid nice -n 19 bash -c "
+nice -n 19 bash -c "
   cmake -S . -B build-release $(generator build-release) -DCMAKE_BUILD_TYPE=Release -DPOGWIN_UNIT_TESTS=OFF \
     -DPOGWIN_BENCH=OFF && cmake --build build-release -j$jobs" >build-logs/release.log 2>&1 &
 release_pid=$!
-background_groups+=("$release_pid")
+background+=("$release_pid")
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz $(generator build-fuzz) -DCMAKE_BUILD_TYPE=Debug \
   -DPOGWIN_FUZZ=ON -DPOGWIN_TESTS=OFF -DPOGWIN_BENCH=OFF
@@ -56,26 +64,26 @@ cmake --build build-sanitize -j"$jobs"
 # The browser version: built with Debian's emscripten, the libraries from
 # Debian's source packages built once into a cache outside the checkout.
 # Its asset tools are the sanitizer build's, already built (and checked as they run).
-POGWIN_HOST_TOOLS="$PWD/build-sanitize/tools" setsid nice -n 5 tools/web/build_web.sh >build-logs/web.log 2>&1 &
+POGWIN_HOST_TOOLS="$PWD/build-sanitize/tools" nice -n 5 tools/web/build_web.sh >build-logs/web.log 2>&1 &
 web_pid=$!
-background_groups+=("$web_pid")
+background+=("$web_pid")
 # Both build at low priority while the sanitizer build's tests run (much of
 # their time goes in waiting on clocks, windows and other processes), at the
 # same priority: both should be done when the tests end, as the release
 # tests and the browser test, which mostly wait, then run side by side.
 # (Only root may raise a priority; for anyone else the release build stays
 # at the lowest.)
-renice -n 5 -g "$release_pid" >/dev/null 2>&1 || true
+renice -n 5 -p "$release_pid" $(descendants "$release_pid") >/dev/null 2>&1 || true
 
 (cd build-sanitize && ctest --output-on-failure -j"$jobs" --timeout 300 -L 'quick|program')
 finish_background "$release_pid" build-logs/release.log
 # The smoke tests mostly wait on their windows: they run side by side, and
 # beside the browser test once its build is done. Their output is shown when
 # they end.
-setsid bash -c "cd build-release && exec ctest --output-on-failure -j$((jobs * 2)) --timeout 300 -L 'smoke|server'" \
+(cd build-release && exec ctest --output-on-failure -j"$((jobs * 2))" --timeout 300 -L 'smoke|server') \
   >build-logs/release-tests.log 2>&1 &
 release_tests_pid=$!
-background_groups+=("$release_tests_pid")
+background+=("$release_tests_pid")
 finish_background "$web_pid" build-logs/web.log
 # The browser version played in headless Chromium: title, level 1 by its
 # stored input, the record kept across a reload and found on the Hiscore
