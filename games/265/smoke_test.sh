@@ -54,14 +54,7 @@ start_again() {  # name
   (cd / && exec "$work/game/$(basename "$program")") &
   game_pid=$!
   wait_for_log "Finished Loading" 30 || fail "$1: start-up never finished"
-  window=""
-  for _ in $(seq 1 50); do
-    window=$(xdotool search --name "^$title\$" 2>/dev/null | tail -n 1)
-    [ -n "$window" ] && xdotool getwindowname "$window" >/dev/null 2>&1 && break
-    window=""
-    sleep 0.2
-  done
-  [ -n "$window" ] || fail "$1: no window"
+  window=$(find_window 10) || fail "$1: no window"
   sleep 3
 }
 if [ -x "$server_program" ]; then

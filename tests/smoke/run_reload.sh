@@ -43,8 +43,7 @@ reloaded_at=$(date +%s%N)
 grep -qF $'\tRebuilt '"$work/game/Files/$folder/levs.png" <(tr -d '\r' < "$log") || fail "$name: levs.png was not rebuilt"
 echo "reload: the log says Reloaded Assets $(( (reloaded_at - edited_at) / 1000000 )) ms after the edit"
 # The display was opened again: find the window anew.
-window=$(timeout 10 xdotool search --sync --name "^$title\$" | head -n 1)
-[ -n "$window" ] || fail "$name: no window after the reload"
+window=$(find_window 10) || fail "$name: no window after the reload"
 after=$(brightness "${area[@]}")
 shown_at=$(date +%s%N)
 echo "reload: brightness before $first, $second; after $after (read $(( (shown_at - edited_at) / 1000000 )) ms after the edit)"

@@ -21,8 +21,7 @@ run_once() {  # name, quit keys
   # Started from another folder: the program finds its files by itself.
   (cd / && exec "$work/game/pogwin") &
   game_pid=$!
-  window=$(timeout 20 xdotool search --sync --name "^$title\$" | head -n 1)
-  [ -n "$window" ] || fail "$1: no window titled '$title'"
+  window=$(find_window 20) || fail "$1: no window titled '$title'"
   [ "$(xdotool getwindowname "$window")" = "$title" ] || fail "$1: wrong title"
   wait_for_log "Finished Loading" 30 || fail "$1: start-up never finished"
   sleep 3   # the loading picture, then the title

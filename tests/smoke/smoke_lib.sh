@@ -65,11 +65,27 @@ press() {  # keys held for a moment, as a person presses them
   xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"
 }
 
+# The program's window, the newest titled as the week says, looked for until
+# it is there: a search that meets a window closing as it walks the window
+# tree (the display set-up may replace its first window) ends in an X error,
+# and is simply tried again.
+find_window() {  # seconds
+  local deadline=$((SECONDS + $1)) found
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    found=$(xdotool search --name "^$title\$" 2>/dev/null | tail -n 1)
+    if [ -n "$found" ] && xdotool getwindowname "$found" >/dev/null 2>&1; then
+      echo "$found"
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
 start_game() {  # name
   (cd / && exec "$work/game/$(basename "$program")") &
   game_pid=$!
-  window=$(timeout 20 xdotool search --sync --name "^$title\$" | head -n 1)
-  [ -n "$window" ] || fail "$1: no window"
+  window=$(find_window 20) || fail "$1: no window"
   wait_for_log "Finished Loading" 30 || fail "$1: start-up never finished"
   sleep 3
 }
