@@ -42,7 +42,7 @@ mkdir -p build-logs
 # raised to the browser build's priority.
 nice -n 19 bash -c "
   cmake -S . -B build-release $(generator build-release) -DCMAKE_BUILD_TYPE=Release -DPOGWIN_UNIT_TESTS=OFF \
-    -DPOGWIN_BENCH=OFF && cmake --build build-release -j$jobs" >build-logs/release.log 2>&1 &
+    -DPOGWIN_BENCH=OFF -DPOGWIN_PRECOMPILED_HEADERS=ON && cmake --build build-release -j$jobs" >build-logs/release.log 2>&1 &
 release_pid=$!
 background+=("$release_pid")
 

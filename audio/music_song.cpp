@@ -255,7 +255,7 @@ class Reader {
       if (args[at] == "|") continue;
       if (static_cast<int>(args[at].size()) > kMaxStepsPerBar) return Fail("a lane longer than 96 steps");
       for (char c : args[at])
-        if (!ValidStep(kind, c)) return Fail(std::string("'") + c + "' is no step of a " + kVoiceKindWords[voice_] + " voice");
+        if (!ValidStep(kind, c)) return Fail(std::string(1, '\'').append(1, c).append("' is no step of a ").append(kVoiceKindWords[voice_]).append(" voice"));
       if (static_cast<int>(pattern.lanes.size()) >= kMaxLanes) return Fail("more than 8 lanes");
       pattern.lanes.push_back(args[at]);
     }

@@ -7,6 +7,7 @@
 #include "display/draw_helpers.h"
 #include "display/frame.h"
 #include "game.h"
+#include "night_field.h"
 #include "night_rules.h"
 #include "platform/platform.h"
 #include "sprites.h"
@@ -76,9 +77,6 @@ void DrawScoreAndHearts() {
     DrawSprite(i < Hearts ? sprite::Heart : sprite::LostHeart, kFieldWidth - 64 - 52 * (kStartHearts - 1 - i), 12);
 }
 }  // namespace
-
-int FieldLeft() { return VirtualWidth / 2 - kFieldWidth / 2; }
-int FieldTop() { return VirtualHeight / 2 - kFieldHeight / 2; }
 
 void DrawNight() {
   DrawBackdrop();

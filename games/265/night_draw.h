@@ -6,10 +6,6 @@
 
 #include <string>
 
-// Canvas position of the field's top-left corner (the field is centred).
-int FieldLeft();
-int FieldTop();
-
 // The whole field as the state stands, into the open frame.
 void DrawNight();
 

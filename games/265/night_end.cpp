@@ -9,6 +9,7 @@
 #include "display/notices.h"
 #include "game.h"
 #include "night_draw.h"
+#include "night_field.h"
 #include "night_rules.h"
 #include "platform/input/key_codes.h"
 #include "platform/platform.h"

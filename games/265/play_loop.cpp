@@ -12,6 +12,7 @@
 #include "game.h"
 #include "game_assets.h"
 #include "night_draw.h"
+#include "night_field.h"
 #include "night_end.h"
 #include "night_replay.h"
 #include "night_rules.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "display/draw_helpers.h"
-#include "night_draw.h"
+#include "night_field.h"
 #include "night_state.h"
 #include "night_rules.h"
 #include "settings/controls.h"
