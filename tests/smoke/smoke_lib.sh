@@ -65,10 +65,10 @@ press() {  # keys held for a moment, as a person presses them
   xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"
 }
 
-# The program's window, the newest titled as the week says, looked for until
-# it is there: a search that meets a window closing as it walks the window
-# tree (the display set-up may replace its first window) ends in an X error,
-# and is simply tried again.
+# The program's window (the last one found titled as the week says), looked
+# for until it is there: a search that meets a window closing as it walks the
+# window tree (the display set-up may replace its first window) ends in an X
+# error, and is simply tried again.
 find_window() {  # seconds
   local deadline=$((SECONDS + $1)) found
   while [ "$SECONDS" -lt "$deadline" ]; do
